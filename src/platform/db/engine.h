@@ -1,0 +1,189 @@
+#pragma once
+
+// The database engine: databases are SQLite files reached through an interface shaped like the
+// data access objects that the rest of the program was written against. Statement texts are
+// given in the Jet dialect and translated; sqlite3.h is never needed outside this folder.
+
+#include "platform/db/value.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace db {
+
+// Error numbers the program relies on.
+namespace err {
+constexpr int noCurrentRecord = 3021;   // moving past the ends, or reading with no current row
+constexpr int databaseExists = 3204;    // CreateDatabase on an existing file
+constexpr int notValidAccount = 3029;   // wrong account or password in the workgroup file
+constexpr int readOnlyDatabase = 3027;  // write through a database opened read-only
+constexpr int fileInUse = 3356;         // compaction of a file that somebody holds open
+constexpr int syntaxError = 3000;       // a statement the engine cannot take
+} // namespace err
+
+struct ErrorInfo {
+    int number = 0;
+    QString description;
+    QString source;
+};
+
+// Every engine failure is raised as this; the engine also keeps it as the first entry of its
+// error collection (Engine::errors()).
+class Error : public std::runtime_error {
+public:
+    Error(int number, const QString& description, const QString& source = QStringLiteral("DAO.Database"));
+    const ErrorInfo& info() const { return info_; }
+    int number() const { return info_.number; }
+    const QString& description() const { return info_.description; }
+    const QString& source() const { return info_.source; }
+
+private:
+    ErrorInfo info_;
+};
+
+enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4 };
+
+namespace option {
+constexpr int seeChanges = 512;
+}
+
+class Connection; // private to the engine
+
+// A record set over the result of a statement. Snapshot: a static copy. Dynaset: keyed; values
+// are re-read, and the rows may be edited, added and deleted.
+class Recordset {
+public:
+    Recordset(std::shared_ptr<Connection> connection, const QString& jetSql, RecordsetType type);
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    bool eof() const;
+    bool bof() const;
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    void move(int rows);
+    int recordCount() const;
+    int absolutePosition() const;      // 0-based; -1 with no current row
+    void setAbsolutePosition(int position);
+    QByteArray bookmark() const;
+    void setBookmark(const QByteArray& bookmark);
+    void requery();
+
+    int fieldCount() const;
+    QString fieldName(int ordinal) const;
+    FieldType fieldType(int ordinal) const;
+    int fieldIndex(const QString& name) const; // -1 when the set has no such field
+    Value value(int ordinal) const;
+    Value value(const QString& name) const;   // unqualified name; "prertext.text" is read as "text"
+    Value operator[](const QString& name) const { return value(name); }
+    // Rows from the current one on, at most `rows`, as rows of values; moves past them.
+    std::vector<std::vector<Value>> getRows(int rows);
+
+    // Editing (dynasets only).
+    bool updatable() const;
+    void edit();
+    void addNew();
+    void setValue(int ordinal, const Value& v);
+    void setValue(const QString& name, const Value& v);
+    void update();
+    void cancelUpdate();
+    void deleteCurrent();
+    void close();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Long;
+    int size = 0;
+    bool allowZeroLength = false;
+};
+
+struct TableDef {
+    QString name;
+    std::vector<FieldDef> fields;
+    FieldDef& createField(const QString& fieldName, FieldType type, int size = 0)
+    {
+        fields.push_back(FieldDef{fieldName, type, size, false});
+        return fields.back();
+    }
+};
+
+class Database {
+public:
+    explicit Database(std::shared_ptr<Connection> connection);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString name() const; // the path it was opened with
+    bool isOpen() const;
+    bool readOnly() const;
+    void execute(const QString& jetSql, int options = 0);
+    int recordsAffected() const;
+    std::unique_ptr<Recordset> openRecordset(const QString& jetSql, RecordsetType type = RecordsetType::Dynaset,
+                                             int options = 0);
+
+    QStringList tableDefs() const;                // names as created, in creation order
+    std::vector<FieldDef> fields(const QString& table) const;
+    TableDef createTableDef(const QString& table) const { return TableDef{table, {}}; }
+    void appendTableDef(const TableDef& def);     // creates the table
+    void deleteTableDef(const QString& table);    // drops it with its rows
+    void close();
+
+private:
+    std::shared_ptr<Connection> c_;
+};
+
+class Workspace {
+public:
+    std::unique_ptr<Database> openDatabase(const QString& path, bool exclusive = false, bool readOnly = false);
+    void close();
+    bool isOpen() const { return open_; }
+
+private:
+    friend class Engine;
+    bool open_ = true;
+};
+
+class Engine {
+public:
+    static Engine& instance();
+
+    // Made once before any workspace is used.
+    void setSystemDB(const QString& workgroupFile);
+    void setDefaultUser(const QString& user);
+    void setDefaultPassword(const QString& password);
+    QString systemDB() const;
+    QString defaultUser() const;
+
+    // Created lazily with the settings above, and again after it was closed.
+    Workspace& defaultWorkspace();
+
+    std::unique_ptr<Database> createDatabase(const QString& path, const QString& locale);
+    void compactDatabase(const QString& source, const QString& destination);
+
+    // Most recent failure first; empty until the first failure.
+    const std::vector<ErrorInfo>& errors() const;
+    void recordError(const ErrorInfo& e);
+
+    // Forget settings, verified logins and errors (tests start from a clean engine).
+    void reset();
+
+private:
+    Engine();
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+} // namespace db

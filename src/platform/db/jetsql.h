@@ -1,0 +1,50 @@
+#pragma once
+
+// Translation of statement texts in the Jet dialect into SQLite's, and the SQL functions,
+// aggregates and collation that the translated texts call.
+
+#include "platform/db/value.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct sqlite3;
+
+namespace db::jetsql {
+
+// What the translator needs to know of the database: the declared type of a column.
+class Schema {
+public:
+    virtual ~Schema() = default;
+    virtual bool hasTable(const QString& table) const = 0;
+    // Columns of a table in order; empty when there is no such table.
+    virtual QStringList columns(const QString& table) const = 0;
+    virtual std::optional<FieldType> columnType(const QString& table, const QString& column) const = 0;
+};
+
+enum class Kind { Select, Insert, Update, Delete, Identity, Other };
+
+struct Translation {
+    QString sql;              // the SQLite text, ready to prepare
+    Kind kind = Kind::Other;
+    QStringList tables;       // tables named in FROM / INTO / UPDATE, in order
+    QStringList resultNames;  // for a SELECT: the bare name of each result column ("prertext.text" -> "text")
+    // For a SELECT: the declared type of each result column when it is a plain column, else empty.
+    std::vector<std::optional<FieldType>> resultTypes;
+};
+
+// Throws db::Error (err::syntaxError) for a text it cannot take, never guessing.
+Translation translate(const QString& jetSql, const Schema& schema);
+
+// Name of the collation that orders and compares text as the Russian sort order does.
+inline constexpr const char* collationName = "JETRU";
+
+// Registers the collation, functions and aggregates on a connection.
+void registerFunctions(sqlite3* db);
+
+// Stored forms: dates as "YYYY-MM-DD HH:MM:SS", Booleans as 0/1.
+QString storedDate(const QDateTime& dt);
+std::optional<QDateTime> parseStoredDate(const QString& text);
+
+} // namespace db::jetsql

@@ -1,0 +1,46 @@
+#pragma once
+
+// Every question to the user and every file choice goes through the prompt, so that a test can
+// script the answers and no window ever blocks it.
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace ui {
+
+enum class Buttons { Ok, OkCancel };        // OkCancel has Cancel as the default button
+enum class Icon { None, Information, Warning, Critical, Question };
+enum class Answer { Ok, Cancel };
+
+struct FileRequest {
+    QString title;
+    QString filter;       // common-dialog form: "Базы данных (*.mdb)|*.mdb|Все файлы (*.*)|*.*"
+    int filterIndex = 1;  // 1-based, as the common dialog counts
+    QString initialDir;
+    QString fileName;     // proposed name
+    QString defaultExt;
+};
+
+class Prompt {
+public:
+    virtual ~Prompt() = default;
+    // The caption is the application title "Ruvidadi" when empty.
+    virtual Answer message(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                           const QString& caption = {}) = 0;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<QString> openFile(const FileRequest& request) = 0;
+    virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
+    virtual std::optional<QString> chooseFolder(const FileRequest& request) = 0;
+};
+
+// The prompt in use: the real one (message boxes and dialogs over the active window) unless a
+// test installed another.
+Prompt& prompt();
+void setPrompt(std::unique_ptr<Prompt> p);
+
+inline const QString applicationTitle = QStringLiteral("Ruvidadi");
+
+} // namespace ui
