@@ -4,6 +4,7 @@
 // script the answers and no window ever blocks it.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -40,6 +41,14 @@ public:
 // test installed another.
 Prompt& prompt();
 void setPrompt(std::unique_ptr<Prompt> p);
+// Installs p (nullptr: the real one) and hands back the one installed before (nullptr when that
+// was the real one), so that a test can put it back.
+std::unique_ptr<Prompt> replacePrompt(std::unique_ptr<Prompt> p);
+
+// The common-dialog filter "Описание|*.a;*.b|..." as Qt's name filters "Описание (*.a *.b)"; a
+// description that already ends with its patterns in parentheses is kept as it is. A description
+// without its pattern at the end is dropped.
+QStringList qtNameFilters(const QString& filter);
 
 inline const QString applicationTitle = QStringLiteral("Ruvidadi");
 

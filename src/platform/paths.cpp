@@ -1,0 +1,72 @@
+#include "platform/paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+QString& programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+qsizetype lastSeparator(const QString& path)
+{
+    return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+}
+
+} // namespace
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    return folder + QDir::separator() + name;
+}
+
+QString toNativeSeparators(const QString& path)
+{
+    QString p = path;
+    p.replace(u'\\', QDir::separator());
+    return p;
+}
+
+QString programFolder()
+{
+    if (!programFolderOverride().isEmpty())
+        return programFolderOverride();
+    return QCoreApplication::applicationDirPath();
+}
+
+void setProgramFolder(const QString& folder)
+{
+    programFolderOverride() = folder;
+}
+
+QString fileNameOf(const QString& path)
+{
+    return path.mid(lastSeparator(path) + 1);
+}
+
+QString folderOf(const QString& path)
+{
+    const qsizetype i = lastSeparator(path);
+    return i < 0 ? QString() : path.left(i);
+}
+
+QString extensionOf(const QString& path)
+{
+    const QString name = fileNameOf(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QString replaceLastFour(const QString& path, const QString& ending)
+{
+    return path.left(std::max<qsizetype>(0, path.size() - 4)) + ending;
+}
+
+} // namespace platform

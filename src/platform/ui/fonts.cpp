@@ -1,0 +1,30 @@
+#include "platform/ui/fonts.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace ui {
+
+QString cyrillicMonospaceFamily()
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")}) {
+        if (installed.contains(family, Qt::CaseInsensitive))
+            return family;
+    }
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
+
+QString registerFontSubstitutions()
+{
+    const QString family = cyrillicMonospaceFamily();
+    // Qt compares family names without regard to case, but the forms the system writes are
+    // registered each in its own right so as not to depend on that.
+    for (const QString& name : {QStringLiteral("Courier New Cyr"), QStringLiteral("Courier new cyr"),
+                                QStringLiteral("courier new cyr"), QStringLiteral("COURIER NEW CYR")})
+        QFont::insertSubstitution(name, family);
+    return family;
+}
+
+} // namespace ui
