@@ -1,0 +1,328 @@
+// The shell of the main menu window: menus and their enabling, Activate, the change to other
+// windows and the commands hosted for other parts of the program.
+
+#include "core/frmmenu.h"
+
+#include "core/globals.h"
+#include "core/navigation.h"
+#include "platform/ui/prompt.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <map>
+
+namespace core {
+
+namespace {
+
+std::map<QString, frmmenu::Command>& commands()
+{
+    static std::map<QString, frmmenu::Command> registry;
+    return registry;
+}
+
+// Qt's combo selects its first entry by itself when filled; the catalogue's fills chain on the
+// Click of a selection, so entries are added silently and the selection is left empty.
+void addSilently(QComboBox* combo, const QStringList& entries)
+{
+    const QSignalBlocker blocker(combo);
+    combo->addItems(entries);
+    combo->setCurrentIndex(-1);
+}
+
+void showDatabaseFailure(const db::Error& e)
+{
+    ui::prompt().message(QStringLiteral("Описание: %1\nНомер: %2\nПричина: %3")
+                             .arg(e.description())
+                             .arg(e.number())
+                             .arg(e.source()),
+                         ui::Buttons::Ok, ui::Icon::Critical);
+}
+
+} // namespace
+
+frmmenu::frmmenu(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmmenu"));
+    setWindowTitle(QStringLiteral("ОСНОВНОЕ МЕНЮ"));
+    buildMenus();
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    buildDisciplineFrame(central);
+    buildScenListFrame(central);
+    buildScenParFrame(central);
+    buildRaitingFrame(central);
+    connectControls();
+}
+
+frmmenu::~frmmenu()
+{
+    // Record sets go before the databases they were opened on.
+    rsraiting_.reset();
+    answersdb_.reset();
+    picturesdb_.reset();
+    maindb_.reset();
+}
+
+void frmmenu::setCommand(const QString& itemName, Command command)
+{
+    if (command)
+        commands()[itemName] = std::move(command);
+    else
+        commands().erase(itemName);
+}
+
+void frmmenu::clearCommands()
+{
+    commands().clear();
+}
+
+const QStringList& frmmenu::hostedItems()
+{
+    static const QStringList items{
+        QStringLiteral("mnuscenword"),          QStringLiteral("mnuscenexport"),     QStringLiteral("mnuscenimport"),
+        QStringLiteral("mnutoolsconvfrompelk"), QStringLiteral("mnutoolsconvtotxt"), QStringLiteral("mnutoolsbdcompact")};
+    return items;
+}
+
+QAction* frmmenu::menuItem(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+void frmmenu::releaseMaindb()
+{
+    rsraiting_.reset();
+    frascenraiting->hide();
+    maindb_.reset();
+}
+
+void frmmenu::reopenMaindb()
+{
+    openMaindb();
+}
+
+QString frmmenu::answerletter(int sonum) const
+{
+    if (sonum < 1 || sonum > answerletters_.size())
+        return {};
+    return answerletters_.at(sonum - 1);
+}
+
+void frmmenu::setHourglass(bool on)
+{
+    if (on)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void frmmenu::openMaindb()
+{
+    workspace_ = &db::Engine::instance().defaultWorkspace();
+    maindb_.reset();
+    maindb_ = workspace_->openDatabase(globals().dsn);
+}
+
+template <class F> void frmmenu::guarded(F&& handler)
+{
+    // A failure stops the command where it happened; the user is told what the database said.
+    try {
+        handler();
+    } catch (const db::Error& e) {
+        showDatabaseFailure(e);
+    }
+}
+
+void frmmenu::connectControls()
+{
+    auto onItem = [this](const char* name, void (frmmenu::*handler)()) {
+        connect(menuItem(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    };
+    onItem("mnuscenselect", &frmmenu::mnuscenselectClick);
+    onItem("mnuscenexit", &frmmenu::mnuscenexitClick);
+    onItem("mnuredparam", &frmmenu::mnuredparamClick);
+    onItem("mnuredvopr", &frmmenu::mnuredvoprClick);
+    onItem("mnuresopros", &frmmenu::mnuresoprosClick);
+    onItem("mnuresstat", &frmmenu::mnuresstatClick);
+    onItem("mnusyspols", &frmmenu::mnusyspolsClick);
+    onItem("mnusysparol", &frmmenu::mnusysparolClick);
+    onItem("mnutoolsmonit", &frmmenu::mnutoolsmonitClick);
+    onItem("mnuraitingshow", &frmmenu::mnuraitingshowClick);
+    onItem("mnuraitinghide", &frmmenu::mnuraitinghideClick);
+    onItem("mnuhelpprog", &frmmenu::mnuhelpprogClick);
+    for (const QString& name : hostedItems())
+        connect(menuItem(name), &QAction::triggered, this, [this, name] { runHosted(name); });
+
+    auto onButton = [this](QPushButton* b, void (frmmenu::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    };
+    onButton(cmddiscadd, &frmmenu::cmddiscaddClick);
+    onButton(cmddiscedit, &frmmenu::cmddisceditClick);
+    onButton(cmddiscupdate, &frmmenu::cmddiscupdateClick);
+    onButton(cmddisccancel, &frmmenu::cmddisccancelClick);
+    onButton(cmddiscdelete, &frmmenu::cmddiscdeleteClick);
+    onButton(cmdscenselect, &frmmenu::cmdscenselectClick);
+    onButton(cmdscenadd, &frmmenu::cmdscenaddClick);
+    onButton(cmdscenedit, &frmmenu::cmdsceneditClick);
+    onButton(cmdscenupdate, &frmmenu::cmdscenupdateClick);
+    onButton(cmdscencancel, &frmmenu::cmdscencancelClick);
+    onButton(cmdscendelete, &frmmenu::cmdscendeleteClick);
+    onButton(cmdscenraitingrec, &frmmenu::cmdscenraitingrecClick);
+
+    // A selection made by the user or by the program raises the Click; clearing and filling do not
+    // (they run with the signals blocked).
+    auto onSelect = [this](QComboBox* c, void (frmmenu::*handler)()) {
+        connect(c, &QComboBox::currentIndexChanged, this, [this, handler](int index) {
+            if (index >= 0)
+                guarded([this, handler] { (this->*handler)(); });
+        });
+    };
+    onSelect(Cbodisciplina, &frmmenu::cbodisciplinaClick);
+    onSelect(cboscenparlimscen, &frmmenu::cboscenparlimscenClick);
+    onSelect(cboscenparnum, &frmmenu::cboscenparnumClick);
+    connect(lstscenlist, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            guarded([this] { lstscenlistClick(); });
+    });
+    connect(lstscenlist, &QListWidget::itemDoubleClicked, this,
+            [this] { guarded([this] { cmdscenselectClick(); }); });
+
+    for (int i = 0; i < 5; ++i)
+        connect(rtbscenraiting[i], &QPlainTextEdit::textChanged, this, [this, i] { rtbscenraitingChange(i); });
+}
+
+void frmmenu::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Activate belongs to the opening of the window, not to every return of the focus to it.
+    if (activated_)
+        return;
+    activated_ = true;
+    guarded([this] { activate(); });
+}
+
+void frmmenu::activate()
+{
+    answerletters_ = QStringList{QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в"),
+                                 QStringLiteral("г"), QStringLiteral("д"), QStringLiteral("е")};
+    quote_ = QStringLiteral("'");
+
+    const QStringList yesNo{QStringLiteral("да"), QStringLiteral("нет")};
+    for (QComboBox* c : {cboscenparindik, cboscenparnaprav, cboscenparlimvopr, cboscenparlimscen})
+        addSilently(c, yesNo);
+    addSilently(cboscenpartipcon, {QStringLiteral("оценка"), QStringLiteral("зачет/незачет"),
+                                   QStringLiteral("рейтинговый"), QStringLiteral("рейт.-полож.ответы"),
+                                   QStringLiteral("рейт.-квадрат")});
+    addSilently(cboscenparporvopr, {QStringLiteral("по возрастанию"), QStringLiteral("случайный")});
+    addSilently(cboscenparnum, {QStringLiteral("числом"), QStringLiteral("процентом")});
+
+    txtdisciplina->setGeometry(Cbodisciplina->geometry());
+    txtscenparnumproc->setText(QStringLiteral("100"));
+    txtscenparnumvalue->setText(QStringLiteral("20"));
+    Fradisciplina->hide();
+    frascenlist->hide();
+    frascenpar->hide();
+
+    struct Restoring {
+        bool& flag;
+        ~Restoring() { flag = false; }
+    } restoring{restoring_};
+
+    if (globals().curscenarioid != 0) {
+        restoring_ = true;
+        openMaindb();
+        disciplinselect();
+        scenselect();
+    } else {
+        setItemsEnabled({QStringLiteral("mnuscenexport"), QStringLiteral("mnured"), QStringLiteral("mnuresstat"),
+                         QStringLiteral("mnutoolsconvtotxt"), QStringLiteral("mnuraiting"),
+                         QStringLiteral("mnuscenword")},
+                        false);
+    }
+}
+
+void frmmenu::setItemsEnabled(const QStringList& names, bool enabled)
+{
+    for (const QString& name : names) {
+        if (QAction* a = menuItem(name))
+            a->setEnabled(enabled);
+    }
+}
+
+void frmmenu::runHosted(const QString& itemName)
+{
+    const auto it = commands().find(itemName);
+    if (it == commands().end())
+        return;
+    const Command command = it->second; // the command may replace the registry entry
+    guarded([this, &command] { command(*this); });
+}
+
+// Each change of window ends the command: this window is closed by it, so nothing may touch the
+// window afterwards.
+void frmmenu::mnuhelpprogClick()
+{
+    switchwindow(WindowId::frmAbout);
+}
+
+void frmmenu::mnuredparamClick()
+{
+    if (!windowAvailable(WindowId::frmprava))
+        return;
+    globals().curscenario = txtscenparname->text();
+    switchwindow(WindowId::frmprava);
+}
+
+void frmmenu::mnuredvoprClick()
+{
+    switchwindow(WindowId::frmred);
+}
+
+void frmmenu::mnuresoprosClick()
+{
+    switchwindow(WindowId::frmfind);
+}
+
+void frmmenu::mnuresstatClick()
+{
+    switchwindow(WindowId::frmstat);
+}
+
+void frmmenu::mnusyspolsClick()
+{
+    switchwindow(WindowId::frmpols);
+}
+
+void frmmenu::mnusysparolClick()
+{
+    // The item is disabled for good; a programmatic trigger must not reach the window either.
+    if (!menuItem(QStringLiteral("mnusysparol"))->isEnabled())
+        return;
+    switchwindow(WindowId::frmsyspass);
+}
+
+void frmmenu::mnutoolsmonitClick()
+{
+    switchwindow(WindowId::frmmonit);
+}
+
+void frmmenu::mnuscenexitClick()
+{
+    close();
+    endProgram(0);
+}
+
+} // namespace core
