@@ -1,7 +1,27 @@
+#include "core/frmabout.h"
+#include "core/frmmenu.h"
+#include "core/frmpath.h"
+#include "core/frmsyspass.h"
+#include "core/navigation.h"
+#include "core/startup.h"
+#include "platform/ui/fonts.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Ruvidadi"));
+    // The program ends when its last window closes, which the window changes decide, not Qt.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ui::registerFontSubstitutions();
+
+    core::registerWindow(core::WindowId::frmmenu, [] { return new core::frmmenu; });
+    core::registerWindow(core::WindowId::frmAbout, [] { return new core::frmAbout; });
+    core::registerWindow(core::WindowId::frmsyspass, [] { return new core::frmsyspass; });
+    core::registerWindow(core::WindowId::Frmpath, [] { return new core::Frmpath; });
+
+    if (!core::main())
+        return core::programExitCode();
+    return QApplication::exec();
 }

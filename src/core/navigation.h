@@ -29,4 +29,37 @@ QWidget* switchwindow(WindowId target);
 // Shows the first window of the run (from main).
 QWidget* openFirstWindow(WindowId target);
 
+// The end of the program. It ends when no window of it is open: when the current window is
+// closed other than by switchwindow (its close box, "Выход из программы", the paths dialog), or
+// when something raises ProgramEnd. The window system's own "quit on last window closed" is
+// switched off, because switchwindow closes one window before it opens the next.
+//
+// Raised where the program must end at once (a missing velrconf.ini). switchwindow and
+// openFirstWindow catch it from a window's creation and showing; an event handler that can meet
+// it passes it to endProgram.
+struct ProgramEnd {
+    int exitCode = 0;
+};
+
+// Closes the current window without opening another, so no further event of the program runs,
+// and leaves the event loop with the exit code (when it runs; before it runs, main sees
+// programEnded() and does not start it).
+void endProgram(int exitCode = 0);
+bool programEnded();
+int programExitCode();
+
+// Runs an event handler; a ProgramEnd raised in it ends the program instead of unwinding
+// through the window system.
+template <class F> void runHandler(F&& handler)
+{
+    try {
+        handler();
+    } catch (const ProgramEnd& end) {
+        endProgram(end.exitCode);
+    }
+}
+
+// Tests: forget the current window (deleted now) and an earlier end; the factories stay.
+void resetNavigation();
+
 } // namespace core
