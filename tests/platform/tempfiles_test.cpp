@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -188,6 +190,31 @@ TEST(ProgramTempFolder, IsOneOwnerOnlyFolderForTheWholeRun)
     const auto empty = platform::createTempFile();
     ASSERT_TRUE(empty.has_value());
     EXPECT_EQ(QFileInfo(*empty).size(), 0);
+}
+
+// Runs this test once more in a process of its own, which creates the folder and a file in it
+// and ends normally; the folder must be gone afterwards.
+TEST(ProgramTempFolder, IsRemovedWhenTheProgramEnds)
+{
+    if (qEnvironmentVariableIsSet("RUVIDADI_TEMPFOLDER_CHILD")) {
+        ASSERT_TRUE(platform::createTempFile("velrpict.tmp").has_value());
+        std::printf("folder=%s\n", qUtf8Printable(platform::tempFolder()));
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("RUVIDADI_TEMPFOLDER_CHILD", "1");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=ProgramTempFolder.IsRemovedWhenTheProgramEnds"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    const qsizetype at = out.indexOf("folder=");
+    ASSERT_GE(at, 0) << out.toStdString();
+    const QString folder = out.mid(at + 7).section(u'\n', 0, 0);
+    EXPECT_TRUE(platform::fileNameOf(folder).startsWith("ruvidadi-")) << folder.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 } // namespace
