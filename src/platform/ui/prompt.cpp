@@ -60,50 +60,14 @@ QString patternsOf(const QString& commonDialogPatterns)
     return patterns.join(u' ');
 }
 
-enum class DialogKind { Open, Save, Folder };
-
-std::optional<QString> runFileDialog(DialogKind kind, const FileRequest& request)
+std::optional<QString> runFileDialog(FileDialog kind, const FileRequest& request)
 {
     if (!hasDisplay()) {
         reportHeadless(QStringLiteral("file dialog \"%1\"").arg(request.title));
         return std::nullopt;
     }
-    QString title = request.title;
-    if (title.isEmpty())
-        title = kind == DialogKind::Save ? QStringLiteral("Сохранить как") : kind == DialogKind::Open
-                                               ? QStringLiteral("Открыть")
-                                               : QStringLiteral("Обзор папок");
-    QFileDialog dialog(QApplication::activeWindow(), title);
-    switch (kind) {
-    case DialogKind::Open:
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        break;
-    case DialogKind::Save:
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        break;
-    case DialogKind::Folder:
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        break;
-    }
-    const QStringList filters = qtNameFilters(request.filter);
-    if (kind != DialogKind::Folder && !filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-        const int index = std::clamp(request.filterIndex, 1, int(filters.size()));
-        dialog.selectNameFilter(filters.at(index - 1));
-    }
-    if (!request.initialDir.isEmpty())
-        dialog.setDirectory(platform::toNativeSeparators(request.initialDir));
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(platform::toNativeSeparators(request.fileName));
-    QString ext = request.defaultExt;
-    while (ext.startsWith(u'.'))
-        ext.remove(0, 1);
-    if (!ext.isEmpty())
-        dialog.setDefaultSuffix(ext);
+    QFileDialog dialog(QApplication::activeWindow());
+    setUpFileDialog(dialog, kind, request);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
@@ -121,36 +85,23 @@ public:
             reportHeadless(QStringLiteral("message box \"%1\"").arg(text));
             return byDefault;
         }
-        QMessageBox box(qtIcon(icon), caption.isEmpty() ? applicationTitle : caption, text, QMessageBox::NoButton,
-                        QApplication::activeWindow());
-        // Texts carry user data and database errors; "<" in them must show as "<", not as markup.
-        box.setTextFormat(Qt::PlainText);
-        QPushButton* ok = box.addButton(QMessageBox::Ok);
-        ok->setText(QStringLiteral("OK"));
-        if (buttons == Buttons::OkCancel) {
-            QPushButton* cancel = box.addButton(QMessageBox::Cancel);
-            cancel->setText(QStringLiteral("Отмена"));
-            box.setDefaultButton(cancel);
-            box.setEscapeButton(cancel);
-        } else {
-            box.setDefaultButton(ok);
-            box.setEscapeButton(ok);
-        }
-        box.exec();
-        return box.clickedButton() == ok ? Answer::Ok : byDefault;
+        const std::unique_ptr<QMessageBox> box =
+            makeMessageBox(text, buttons, icon, caption, QApplication::activeWindow());
+        box->exec();
+        return box->clickedButton() == box->button(QMessageBox::Ok) ? Answer::Ok : byDefault;
     }
 
     std::optional<QString> openFile(const FileRequest& request) override
     {
-        return runFileDialog(DialogKind::Open, request);
+        return runFileDialog(FileDialog::Open, request);
     }
     std::optional<QString> saveFile(const FileRequest& request) override
     {
-        return runFileDialog(DialogKind::Save, request);
+        return runFileDialog(FileDialog::Save, request);
     }
     std::optional<QString> chooseFolder(const FileRequest& request) override
     {
-        return runFileDialog(DialogKind::Folder, request);
+        return runFileDialog(FileDialog::Folder, request);
     }
 };
 
@@ -161,6 +112,68 @@ std::unique_ptr<Prompt>& installed()
 }
 
 } // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(const QString& text, Buttons buttons, Icon icon, const QString& caption,
+                                            QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(qtIcon(icon), caption.isEmpty() ? applicationTitle : caption, text,
+                                             QMessageBox::NoButton, parent);
+    // Texts carry user data and database errors; "<" in them must show as "<", not as markup.
+    box->setTextFormat(Qt::PlainText);
+    QPushButton* ok = box->addButton(QMessageBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    if (buttons == Buttons::OkCancel) {
+        // Enter or Escape on a question that deletes must not delete.
+        QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+        cancel->setText(QStringLiteral("Отмена"));
+        box->setDefaultButton(cancel);
+        box->setEscapeButton(cancel);
+    } else {
+        box->setDefaultButton(ok);
+        box->setEscapeButton(ok);
+    }
+    return box;
+}
+
+void setUpFileDialog(QFileDialog& dialog, FileDialog kind, const FileRequest& request)
+{
+    QString title = request.title;
+    if (title.isEmpty())
+        title = kind == FileDialog::Save   ? QStringLiteral("Сохранить как")
+                : kind == FileDialog::Open ? QStringLiteral("Открыть")
+                                           : QStringLiteral("Обзор папок");
+    dialog.setWindowTitle(title);
+    switch (kind) {
+    case FileDialog::Open:
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case FileDialog::Save:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        break;
+    case FileDialog::Folder:
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    const QStringList filters = qtNameFilters(request.filter);
+    if (kind != FileDialog::Folder && !filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = std::clamp(request.filterIndex, 1, int(filters.size()));
+        dialog.selectNameFilter(filters.at(index - 1));
+    }
+    if (!request.initialDir.isEmpty())
+        dialog.setDirectory(platform::toNativeSeparators(request.initialDir));
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(platform::toNativeSeparators(request.fileName));
+    QString ext = request.defaultExt;
+    while (ext.startsWith(u'.'))
+        ext.remove(0, 1);
+    if (!ext.isEmpty())
+        dialog.setDefaultSuffix(ext);
+}
 
 QStringList qtNameFilters(const QString& filter)
 {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class QFileDialog;
+class QMessageBox;
 class QWidget;
 
 namespace ui {
@@ -15,6 +17,7 @@ namespace ui {
 enum class Buttons { Ok, OkCancel };        // OkCancel has Cancel as the default button
 enum class Icon { None, Information, Warning, Critical, Question };
 enum class Answer { Ok, Cancel };
+enum class FileDialog { Open, Save, Folder };
 
 struct FileRequest {
     QString title;
@@ -49,6 +52,12 @@ std::unique_ptr<Prompt> replacePrompt(std::unique_ptr<Prompt> p);
 // description that already ends with its patterns in parentheses is kept as it is. A description
 // without its pattern at the end is dropped.
 QStringList qtNameFilters(const QString& filter);
+
+// The message box and the file dialog as the real prompt sets them up before it shows them, so
+// that a test can check the default button or the filters without anybody having to click.
+std::unique_ptr<QMessageBox> makeMessageBox(const QString& text, Buttons buttons, Icon icon, const QString& caption,
+                                            QWidget* parent = nullptr);
+void setUpFileDialog(QFileDialog& dialog, FileDialog kind, const FileRequest& request);
 
 inline const QString applicationTitle = QStringLiteral("Ruvidadi");
 

@@ -29,8 +29,6 @@ PromptFailureHandler setPromptFailureHandler(PromptFailureHandler handler); // r
 bool hasPromptFailureHandler();
 void reportPromptFailure(const QString& message);
 
-enum class FileDialog { Open, Save, Folder };
-
 struct ShownMessage {
     QString text;
     Buttons buttons = Buttons::Ok;
