@@ -1,24 +1,50 @@
 #include "platform/codepage.h"
 
 #include <QFile>
+#include <QHash>
 #include <QIODevice>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QtGlobal>
 
 namespace platform {
 
 namespace {
 
-constexpr const char* codePageName = "windows-1251";
+// The code page as two tables, taken once from Qt's converter (ICU's table), so that every
+// conversion afterwards is a lookup with the same result for the same byte.
+struct CodePageTable {
+    char16_t toUnicode[256];
+    QHash<char16_t, char> toByte;
+};
 
-// Qt takes the code page from ICU; a Qt built without ICU would silently turn every text into
-// nothing, which is worse than stopping with the reason.
-void requireValid(bool valid)
+CodePageTable buildTable()
 {
-    if (!valid)
-        qFatal("Qt cannot convert text to and from %s (built without ICU?)", codePageName);
+    QByteArray bytes(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        bytes[b] = char(b);
+    QStringDecoder decoder("windows-1251", QStringDecoder::Flag::Stateless);
+    // A Qt built without ICU has no such converter; it would silently turn every text into nothing,
+    // which is worse than stopping with the reason.
+    if (!decoder.isValid())
+        qFatal("Qt cannot convert text from windows-1251 (built without ICU?)");
+    const QString chars = decoder.decode(bytes);
+    if (chars.size() != 256)
+        qFatal("windows-1251 does not map one byte to one character");
+    CodePageTable t;
+    for (int b = 0; b < 256; ++b) {
+        t.toUnicode[b] = chars.at(b).unicode();
+        if (t.toByte.contains(t.toUnicode[b]))
+            qFatal("windows-1251 maps two bytes to U+%04X", unsigned(t.toUnicode[b]));
+        t.toByte.insert(t.toUnicode[b], char(b));
+    }
+    return t;
+}
+
+const CodePageTable& table()
+{
+    static const CodePageTable t = buildTable();
+    return t;
 }
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -28,36 +54,32 @@ bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 QString fromCp1251(QByteArrayView bytes)
 {
-    QStringDecoder decoder(codePageName, QStringDecoder::Flag::Stateless);
-    requireValid(decoder.isValid());
-    return decoder.decode(bytes);
+    const CodePageTable& t = table();
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = QChar(t.toUnicode[quint8(bytes[i])]);
+    return text;
 }
 
 QByteArray toCp1251(QStringView text, qsizetype* unmappable)
 {
-    QStringEncoder encoder(codePageName, QStringEncoder::Flag::Stateless);
-    requireValid(encoder.isValid());
-    QByteArray bytes = encoder.encode(text);
+    const CodePageTable& t = table();
+    QByteArray bytes;
+    bytes.reserve(text.size());
     qsizetype lost = 0;
-    if (encoder.hasError()) {
-        // The encoder writes its own substitute (0x1A) without saying where; redo it one code
-        // point at a time to put '?' where Windows would.
-        bytes.clear();
-        bytes.reserve(text.size());
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            qsizetype n = 1;
-            if (isHighSurrogate(text[i].unicode()) && i + 1 < text.size() && isLowSurrogate(text[i + 1].unicode()))
-                n = 2;
-            QStringEncoder one(codePageName, QStringEncoder::Flag::Stateless);
-            const QByteArray b = one.encode(text.mid(i, n));
-            if (one.hasError() || b.size() != 1) {
-                bytes.append('?');
-                ++lost;
-            } else {
-                bytes.append(b);
-            }
-            i += n - 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const auto found = t.toByte.constFind(c);
+        if (found != t.toByte.constEnd()) {
+            bytes.append(*found);
+            continue;
         }
+        // Windows writes '?' for a character the code page lacks, one for a surrogate pair too.
+        if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+        bytes.append('?');
+        ++lost;
     }
     if (unmappable)
         *unmappable = lost;
