@@ -20,7 +20,8 @@ namespace {
 bool hasDisplay()
 {
     const QString platform = QGuiApplication::platformName();
-    return QApplication::instance() && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) && platform != QLatin1String("offscreen") &&
+           platform != QLatin1String("minimal");
 }
 
 void reportHeadless(const QString& what)
