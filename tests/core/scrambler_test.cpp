@@ -76,6 +76,11 @@ struct KnownAnswer {
     QByteArray scrambled;
 };
 
+void PrintTo(const KnownAnswer& k, std::ostream* os)
+{
+    *os << k.name;
+}
+
 class ScramblerKnownAnswer : public ::testing::TestWithParam<KnownAnswer> {};
 
 // A testing station configured from these values must log in, so the forms may never change.

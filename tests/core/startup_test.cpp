@@ -51,6 +51,11 @@ struct ReadCase {
     QString dsn, dsn1, dsn2, pathpicture, systemdatabase, passwordbase;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ConfigReading : public ConfigFile, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ConfigReading, TakesTheValuesAsTheFileHasThem)
