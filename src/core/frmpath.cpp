@@ -33,6 +33,10 @@ Frmpath::Frmpath(QWidget* parent) : QWidget(parent)
                                               "вопросов: "),
                                this),
                     "Lblpath", 240, 720, 6135, 255);
+    // The caption was drawn for a narrower font than Linux has: two lines, ending where one would.
+    Lblpath->setGeometry(ui::fromTwips(240, 720 - 255, 6135, 2 * 255));
+    Lblpath->setWordWrap(true);
+    Lblpath->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     Txtpath = place(new QLineEdit(this), "Txtpath", 240, 1080, 6255, 375);
     Cmdpathedit = place(new QPushButton(QStringLiteral("Обзор ..."), this), "Cmdpathedit", 240, 1680, 1455, 375);
     CmdpathOK = place(new QPushButton(QStringLiteral("OK"), this), "CmdpathOK", 3480, 2640, 1335, 375);

@@ -20,6 +20,14 @@ namespace core {
 
 namespace {
 
+// The captions were drawn for a narrower font than Linux has; a control grows to its text
+// rather than cut it.
+void fitWidth(QWidget* w)
+{
+    if (w->sizeHint().width() > w->width())
+        w->resize(w->sizeHint().width(), w->height());
+}
+
 template <class W> W* place(W* w, const char* name, int left, int top, int width, int height)
 {
     w->setObjectName(QString::fromLatin1(name));
@@ -54,6 +62,18 @@ frmsyspass::frmsyspass(QWidget* parent) : QMainWindow(parent)
                             "lblpassbasetext", 120, 1560, 6615, 855);
     lblpassbasetext->setWordWrap(true);
     lblpassbasetext->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblpassbasedecr->resize(txtpassbasedecr->width(), lblpassbasedecr->height());
+    lblpassbaseencr->resize(txtpassbaseencr->width(), lblpassbaseencr->height());
+    fitWidth(cmdpassbaseencr);
+    fitWidth(cmdpassbasedecr);
+    const int overlap = cmdpassbaseencr->geometry().right() + ui::twipsToPixels(120) - txtpassbaseencr->x();
+    if (overlap > 0) {
+        for (QWidget* w : {static_cast<QWidget*>(lblpassbaseencr), static_cast<QWidget*>(txtpassbaseencr),
+                           static_cast<QWidget*>(cmdpassbasedecr)})
+            w->move(w->x() + overlap, w->y());
+    }
+    // The instructions take the width of the frame.
+    lblpassbasetext->setGeometry(ui::fromTwips(120, 1560, 9375 - 2 * 120, 2535 - 1560 - 60));
 
     mnusyspass = menuBar()->addMenu(QStringLiteral("Пароль"));
     mnusyspass->setObjectName(QStringLiteral("mnusyspass"));
