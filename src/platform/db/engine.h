@@ -143,6 +143,7 @@ public:
 
 private:
     std::shared_ptr<Connection> c_;
+    int affected_ = 0;
 };
 
 class Workspace {
@@ -154,6 +155,7 @@ public:
 private:
     friend class Engine;
     bool open_ = true;
+    std::vector<std::weak_ptr<Connection>> connections_; // closed with the workspace
 };
 
 class Engine {
@@ -180,7 +182,11 @@ public:
     // Forget settings, verified logins and errors (tests start from a clean engine).
     void reset();
 
+    ~Engine();
+
 private:
+    friend class Workspace;
+    friend struct EngineInternals;
     Engine();
     struct State;
     std::unique_ptr<State> s_;

@@ -1,0 +1,291 @@
+#include "platform/db/connection.h"
+
+#include "platform/db/errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+
+namespace db {
+
+namespace {
+
+using Registry = std::map<std::pair<quint64, quint64>, int>;
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+std::pair<quint64, quint64> key(const lite::FileId& id)
+{
+    return {id.device, id.inode};
+}
+
+void noPermission(const QString& path)
+{
+    fail::raise(3033,
+                QStringLiteral("Нет разрешения на использование объекта '%1'. Учетная запись не является владельцем "
+                               "этой базы данных.")
+                    .arg(path),
+                fail::srcWorkspace);
+}
+
+// Sidecar files of a database that no longer exists belong to nobody; a new file must not
+// inherit them.
+void removeOrphanedSidecars(const QString& path)
+{
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(path + QString::fromLatin1(suffix));
+}
+
+} // namespace
+
+std::shared_ptr<Connection> Connection::open(const QString& path, const Options& opts)
+{
+    const QString src = opts.create ? fail::srcEngine : fail::srcWorkspace;
+    if (path.isEmpty())
+        fail::fileNotFound(path, src);
+    const QFileInfo fi(path);
+    if (opts.create) {
+        if (fi.exists())
+            fail::databaseExists(path, src);
+        removeOrphanedSidecars(path);
+    } else {
+        if (!fi.exists())
+            fail::fileNotFound(path, src);
+        if (!fi.isFile())
+            fail::notOurDatabase(path, src);
+        if (opts.exclusive && (openInThisProcess(path) || lite::otherProcessHoldsWal(path)))
+            fail::fileInUse(path, src);
+    }
+
+    std::shared_ptr<Connection> c(new Connection);
+    c->path_ = path;
+    c->readOnly_ = opts.readOnly && !opts.create;
+    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    flags |= c->readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (opts.create)
+        flags |= SQLITE_OPEN_CREATE;
+    const QByteArray encoded = QFile::encodeName(path);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(encoded.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = db ? sqlite3_extended_errcode(db) : rc;
+        sqlite3_close(db);
+        fail::fromSqlite(nullptr, code, src, path);
+    }
+    c->db_ = db;
+    sqlite3_busy_timeout(db, lite::busyTimeoutMs);
+    sqlite3_extended_result_codes(db, 1);
+
+    try {
+        if (opts.exclusive)
+            lite::exec(db, "PRAGMA locking_mode = EXCLUSIVE", src);
+        if (opts.create) {
+            lite::exec(db, QByteArray("PRAGMA application_id = " + QByteArray::number(lite::databaseApplicationId))
+                               .constData(),
+                       src);
+            lite::Transaction tx(db, src);
+            lite::exec(db, "CREATE TABLE msys_engine (key TEXT PRIMARY KEY, value TEXT)", src);
+            lite::Statement ins(db, "INSERT INTO msys_engine (key, value) VALUES (?1, ?2)", src);
+            const std::pair<const char*, QString> rows[] = {
+                {"owner", opts.user}, {"locale", opts.locale}, {"format", QStringLiteral("1")}};
+            for (const auto& [k, v] : rows) {
+                const QByteArray value = v.toUtf8();
+                sqlite3_bind_text(ins.get(), 1, k, -1, SQLITE_STATIC);
+                sqlite3_bind_text(ins.get(), 2, value.constData(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+                ins.step(src);
+                ins.reset();
+            }
+            tx.commit();
+        }
+        // A file of another program, or no database at all, fails here rather than later.
+        if (lite::queryInt(db, "PRAGMA application_id", src) != lite::databaseApplicationId)
+            fail::notOurDatabase(path, src);
+        QString owner;
+        {
+            lite::Statement q(db, "SELECT value FROM msys_engine WHERE key = 'owner'", src);
+            if (q.step(src))
+                owner = lite::columnText(q.get(), 0);
+        }
+        if (owner.compare(opts.user, Qt::CaseInsensitive) != 0)
+            noPermission(path);
+
+        lite::exec(db, "PRAGMA foreign_keys = ON", src);
+        if (!c->readOnly_) {
+            // WAL: readers and the one writer do not wait for each other, and a commit needs no
+            // flush of the database file. Measured against the rollback journal (bench/): a
+            // single-row insert outside a transaction costs about 0.1 ms in WAL with
+            // synchronous=NORMAL against several ms with the rollback journal, whose every commit
+            // flushes the journal and the file. NORMAL keeps every commit safe from a crash of
+            // any program; only a power loss can take back the last commits, never corrupt the file.
+            lite::Statement mode(db, "PRAGMA journal_mode", src);
+            const QString current = mode.step(src) ? lite::columnText(mode.get(), 0) : QString();
+            mode.finalize();
+            if (current.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+                // Switching needs the file to itself; when others hold it, the file stays as it
+                // is and works all the same.
+                sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+            }
+            lite::exec(db, "PRAGMA synchronous = NORMAL", src);
+        }
+        jetsql::registerFunctions(db);
+    } catch (...) {
+        c->close();
+        if (opts.create)
+            QFile::remove(path);
+        throw;
+    }
+    c->id_ = lite::fileId(path);
+    ++registry()[key(c->id_)];
+    return c;
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+sqlite3* Connection::handle() const
+{
+    if (!db_)
+        fail::objectClosed(fail::srcDatabase);
+    return db_;
+}
+
+void Connection::close()
+{
+    if (!db_)
+        return;
+    statements_.clear();
+    schemaVersionStmt_.reset();
+    dataVersionStmt_.reset();
+    if (sqlite3_close(db_) != SQLITE_OK)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+    translations_.clear();
+    if (id_.valid()) {
+        auto it = registry().find(key(id_));
+        if (it != registry().end() && --it->second <= 0)
+            registry().erase(it);
+    }
+}
+
+bool Connection::openInThisProcess(const QString& path)
+{
+    const lite::FileId id = lite::fileId(path);
+    return id.valid() && registry().count(key(id)) > 0;
+}
+
+void Connection::loadSchema() const
+{
+    tables_ = schema::readTables(handle());
+    tableIndex_.clear();
+    for (size_t i = 0; i < tables_.size(); ++i)
+        tableIndex_.insert(tables_[i].name.toLower(), static_cast<int>(i));
+    schemaLoaded_ = true;
+}
+
+void Connection::checkSchemaVersion() const
+{
+    if (!schemaVersionStmt_)
+        schemaVersionStmt_ = std::make_unique<lite::Statement>(handle(), "PRAGMA schema_version", fail::srcDatabase);
+    qint64 v = 0;
+    if (schemaVersionStmt_->step(fail::srcDatabase))
+        v = sqlite3_column_int64(schemaVersionStmt_->get(), 0);
+    schemaVersionStmt_->reset();
+    if (v != schemaVersion_ || !schemaLoaded_) {
+        schemaVersion_ = v;
+        loadSchema();
+        const_cast<Connection*>(this)->translations_.clear();
+    }
+}
+
+void Connection::schemaChanged()
+{
+    schemaLoaded_ = false;
+    translations_.clear();
+    statements_.clear();
+}
+
+const schema::TableInfo* Connection::table(const QString& name) const
+{
+    if (!schemaLoaded_)
+        checkSchemaVersion();
+    const auto it = tableIndex_.constFind(name.toLower());
+    return it == tableIndex_.constEnd() ? nullptr : &tables_[static_cast<size_t>(*it)];
+}
+
+const std::vector<schema::TableInfo>& Connection::tables() const
+{
+    checkSchemaVersion();
+    return tables_;
+}
+
+bool Connection::hasTable(const QString& table) const
+{
+    return this->table(table) != nullptr;
+}
+
+QStringList Connection::columns(const QString& table) const
+{
+    QStringList out;
+    if (const schema::TableInfo* t = this->table(table))
+        for (const schema::ColumnInfo& c : t->columns)
+            out << c.name;
+    return out;
+}
+
+std::optional<FieldType> Connection::columnType(const QString& table, const QString& column) const
+{
+    const schema::TableInfo* t = this->table(table);
+    if (!t)
+        return std::nullopt;
+    const int i = t->columnIndex(column);
+    if (i < 0)
+        return std::nullopt;
+    return t->columns[static_cast<size_t>(i)].type;
+}
+
+const jetsql::Translation& Connection::translate(const QString& jetSql)
+{
+    checkSchemaVersion();
+    auto it = translations_.constFind(jetSql);
+    if (it != translations_.constEnd())
+        return *it;
+    jetsql::Translation t = jetsql::translate(jetSql, *this);
+    // Windows build their texts from ids, so the cache would grow without end in a long session.
+    if (translations_.size() >= 1024)
+        translations_.clear();
+    return *translations_.insert(jetSql, std::move(t));
+}
+
+lite::Statement& Connection::cached(const QByteArray& sql, const QString& source)
+{
+    auto it = statements_.find(sql);
+    if (it == statements_.end())
+        it = statements_.emplace(sql, std::make_unique<lite::Statement>(handle(), sql, source)).first;
+    else
+        it->second->reset();
+    return *it->second;
+}
+
+qint64 Connection::ownChanges() const
+{
+    return db_ ? sqlite3_total_changes64(db_) : 0;
+}
+
+qint64 Connection::dataVersion()
+{
+    if (!dataVersionStmt_)
+        dataVersionStmt_ = std::make_unique<lite::Statement>(handle(), "PRAGMA data_version", fail::srcDatabase);
+    qint64 v = 0;
+    if (dataVersionStmt_->step(fail::srcDatabase))
+        v = sqlite3_column_int64(dataVersionStmt_->get(), 0);
+    dataVersionStmt_->reset();
+    return v;
+}
+
+} // namespace db

@@ -1,0 +1,82 @@
+#pragma once
+
+// One open database file: the SQLite connection, what it knows of the file's tables, and the
+// translations of the statement texts it has been given. Private to the engine.
+
+#include "platform/db/engine.h"
+#include "platform/db/jetsql.h"
+#include "platform/db/schema.h"
+#include "platform/db/sqlitecore.h"
+
+#include <QHash>
+#include <map>
+#include <memory>
+
+namespace db {
+
+class Connection : public jetsql::Schema {
+public:
+    struct Options {
+        bool exclusive = false;
+        bool readOnly = false;
+        QString user;            // the account the database must belong to
+        bool create = false;     // make a new, empty database of ours (the file must not exist)
+        QString locale;          // recorded with a new database
+    };
+
+    // Opens and checks that the file is one of our databases owned by opts.user.
+    static std::shared_ptr<Connection> open(const QString& path, const Options& opts);
+    ~Connection() override;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const QString& path() const { return path_; }
+    bool readOnly() const { return readOnly_; }
+    bool isOpen() const { return db_ != nullptr; }
+    sqlite3* handle() const; // raises 3420 once closed
+    void close();
+
+    // jetsql::Schema
+    bool hasTable(const QString& table) const override;
+    QStringList columns(const QString& table) const override;
+    std::optional<FieldType> columnType(const QString& table, const QString& column) const override;
+
+    const schema::TableInfo* table(const QString& name) const;
+    const std::vector<schema::TableInfo>& tables() const;
+    // After DDL through this connection.
+    void schemaChanged();
+
+    // The translation of a statement text, kept for the texts met before.
+    const jetsql::Translation& translate(const QString& jetSql);
+
+    // A prepared statement owned by the connection, reset and ready to bind; finalized when the
+    // connection closes, so that nothing of SQLite outlives it.
+    lite::Statement& cached(const QByteArray& sql, const QString& source);
+
+    // Changes since a moment: by this connection (cheap) or by anyone (asks the file).
+    qint64 ownChanges() const;
+    qint64 dataVersion();
+
+    // Whether this process has a connection open on the file at `path`.
+    static bool openInThisProcess(const QString& path);
+
+private:
+    Connection() = default;
+    void loadSchema() const;
+    void checkSchemaVersion() const;
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    bool readOnly_ = false;
+    lite::FileId id_;
+    mutable std::vector<schema::TableInfo> tables_;
+    mutable QHash<QString, int> tableIndex_; // lower-case name -> index into tables_
+    mutable qint64 schemaVersion_ = -1;
+    mutable bool schemaLoaded_ = false;
+    mutable std::unique_ptr<lite::Statement> schemaVersionStmt_;
+    std::unique_ptr<lite::Statement> dataVersionStmt_;
+    QHash<QString, jetsql::Translation> translations_;
+    std::map<QByteArray, std::unique_ptr<lite::Statement>> statements_;
+};
+
+} // namespace db

@@ -1,0 +1,260 @@
+#include "platform/db/engine.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/engineinternals.h"
+#include "platform/db/errors.h"
+#include "platform/db/workgroup.h"
+
+#include <sodium.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <set>
+
+namespace db {
+
+struct Engine::State {
+    QString systemDB, user, password;
+    Workspace workspace;
+    bool workspaceMade = false;
+    // What the default workspace was made with; later changes of the settings apply to the
+    // next one, as the settings are read when a workspace is created.
+    QString wsSystemDB, wsUser, wsPassword;
+    // Logins found right in this process, as keyed digests: the password is checked once per
+    // process and settings, while windows open databases at every activation.
+    std::set<QByteArray> verified;
+    unsigned char digestKey[crypto_generichash_KEYBYTES] = {};
+    std::vector<ErrorInfo> errors;
+};
+
+namespace {
+
+QByteArray loginDigest(const unsigned char* key, const QString& workgroup, const QString& user,
+                       const QString& password)
+{
+    const QString canonical = QFileInfo(workgroup).canonicalFilePath();
+    const QByteArray material = (canonical.isEmpty() ? workgroup : canonical).toUtf8() + '\0' +
+                                user.toLower().toUtf8() + '\0' + password.toUtf8();
+    unsigned char out[32];
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(material.constData()),
+                       static_cast<unsigned long long>(material.size()), key, crypto_generichash_KEYBYTES);
+    return QByteArray(reinterpret_cast<const char*>(out), sizeof out);
+}
+
+} // namespace
+
+Engine& Engine::instance()
+{
+    static Engine e;
+    return e;
+}
+
+Engine::Engine() : s_(std::make_unique<State>())
+{
+    if (sodium_init() < 0)
+        std::abort();
+    randombytes_buf(s_->digestKey, sizeof s_->digestKey);
+}
+
+Engine::~Engine() = default;
+
+void Engine::setSystemDB(const QString& workgroupFile)
+{
+    s_->systemDB = workgroupFile;
+}
+
+void Engine::setDefaultUser(const QString& user)
+{
+    s_->user = user;
+}
+
+void Engine::setDefaultPassword(const QString& password)
+{
+    s_->password = password;
+}
+
+QString Engine::systemDB() const
+{
+    return s_->systemDB;
+}
+
+QString Engine::defaultUser() const
+{
+    return s_->user;
+}
+
+Workspace& Engine::defaultWorkspace()
+{
+    if (!s_->workspaceMade || !s_->workspace.open_) {
+        s_->wsSystemDB = s_->systemDB;
+        s_->wsUser = s_->user.isEmpty() ? QStringLiteral("admin") : s_->user;
+        s_->wsPassword = s_->password;
+        s_->workspace.open_ = true;
+        s_->workspace.connections_.clear();
+        s_->workspaceMade = true;
+    }
+    return s_->workspace;
+}
+
+void EngineInternals::login(const QString& workgroup, const QString& user, const QString& password)
+{
+    Engine::State& s = *Engine::instance().s_;
+    const QByteArray digest = loginDigest(s.digestKey, workgroup, user, password);
+    if (s.verified.count(digest))
+        return;
+    workgroup::verify(workgroup::storedHash(workgroup, user), password);
+    s.verified.insert(digest);
+}
+
+void EngineInternals::rememberLogin(const QString& workgroup, const QString& user, const QString& password)
+{
+    Engine::State& s = *Engine::instance().s_;
+    s.verified.insert(loginDigest(s.digestKey, workgroup, user, password));
+}
+
+void Workspace::close()
+{
+    for (const std::weak_ptr<Connection>& w : connections_)
+        if (const auto c = w.lock())
+            c->close();
+    connections_.clear();
+    open_ = false;
+}
+
+std::unique_ptr<Database> Workspace::openDatabase(const QString& path, bool exclusive, bool readOnly)
+{
+    if (!open_)
+        fail::objectClosed(fail::srcWorkspace);
+    Engine::State& s = *Engine::instance().s_;
+    EngineInternals::login(s.wsSystemDB, s.wsUser, s.wsPassword);
+    Connection::Options o;
+    o.exclusive = exclusive;
+    o.readOnly = readOnly;
+    o.user = s.wsUser;
+    auto c = Connection::open(path, o);
+    // Windows open their databases at every activation; forget the ones already gone.
+    std::erase_if(connections_, [](const std::weak_ptr<Connection>& w) { return w.expired(); });
+    connections_.push_back(c);
+    return std::make_unique<Database>(std::move(c));
+}
+
+std::unique_ptr<Database> Engine::createDatabase(const QString& path, const QString& locale)
+{
+    Workspace& ws = defaultWorkspace();
+    // Creating runs under the workspace's account, which becomes the owner: check it first.
+    EngineInternals::login(s_->wsSystemDB, s_->wsUser, s_->wsPassword);
+    Connection::Options o;
+    o.create = true;
+    o.user = s_->wsUser;
+    o.locale = locale;
+    auto c = Connection::open(path, o);
+    ws.connections_.push_back(c);
+    return std::make_unique<Database>(std::move(c));
+}
+
+namespace {
+
+struct RawHandle {
+    sqlite3* db = nullptr;
+    ~RawHandle()
+    {
+        if (db)
+            sqlite3_close_v2(db);
+    }
+};
+
+void removeWithSidecars(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QString::fromLatin1(suffix));
+}
+
+} // namespace
+
+void Engine::compactDatabase(const QString& source, const QString& destination)
+{
+    const QString src = fail::srcEngine;
+    defaultWorkspace();
+    EngineInternals::login(s_->wsSystemDB, s_->wsUser, s_->wsPassword);
+    if (!QFileInfo(source).isFile())
+        fail::fileNotFound(source, src);
+    if (QFileInfo::exists(destination))
+        fail::databaseExists(destination, src);
+    // Nobody may hold the source: a testing station writing into it meanwhile would lose its
+    // rows, and the copy is about to take the source's place.
+    if (Connection::openInThisProcess(source) || lite::otherProcessHoldsWal(source))
+        fail::fileInUse(source, src);
+
+    RawHandle in;
+    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &in.db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr) != SQLITE_OK)
+        fail::fromSqlite(in.db, sqlite3_errcode(in.db), src, source);
+    sqlite3_busy_timeout(in.db, lite::busyTimeoutMs);
+    // Held from the first read until the handle closes: nobody can open the file meanwhile.
+    lite::exec(in.db, "PRAGMA locking_mode = EXCLUSIVE", src);
+    const int locked = sqlite3_exec(in.db, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
+    if ((locked & 0xff) == SQLITE_BUSY || (locked & 0xff) == SQLITE_LOCKED)
+        fail::fileInUse(source, src);
+    if (locked != SQLITE_OK)
+        fail::fromSqlite(in.db, locked, src, source);
+    if (lite::queryInt(in.db, "PRAGMA application_id", src) != lite::databaseApplicationId)
+        fail::notOurDatabase(source, src);
+    {
+        lite::Statement q(in.db, "SELECT value FROM msys_engine WHERE key = 'owner'", src);
+        if (!q.step(src) || lite::columnText(q.get(), 0).compare(s_->wsUser, Qt::CaseInsensitive) != 0)
+            fail::raise(3033, QStringLiteral("Нет разрешения на сжатие базы данных '%1'.").arg(source),
+                        fail::srcEngine);
+    }
+    // Back to a single file: whatever the WAL held goes into the source, and no -wal file is
+    // left to be taken for the file that will stand under this name.
+    lite::exec(in.db, "PRAGMA journal_mode = DELETE", src);
+
+    try {
+        // VACUUM INTO copies every table, sqlite_sequence with its counters included, so the
+        // compacted file never gives out an autonumber that the source had given.
+        lite::Statement vacuum(in.db, "VACUUM INTO ?1", src);
+        const QByteArray dest = destination.toUtf8();
+        sqlite3_bind_text(vacuum.get(), 1, dest.constData(), static_cast<int>(dest.size()), SQLITE_TRANSIENT);
+        vacuum.step(src);
+        vacuum.finalize();
+
+        RawHandle out;
+        if (sqlite3_open_v2(QFile::encodeName(destination).constData(), &out.db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr) != SQLITE_OK)
+            fail::fromSqlite(out.db, sqlite3_errcode(out.db), src, destination);
+        lite::exec(out.db, "PRAGMA journal_mode = WAL", src);
+        sqlite3_close(out.db); // the last close removes the -wal and -shm files
+        out.db = nullptr;
+    } catch (...) {
+        removeWithSidecars(destination);
+        throw;
+    }
+}
+
+const std::vector<ErrorInfo>& Engine::errors() const
+{
+    return s_->errors;
+}
+
+void Engine::recordError(const ErrorInfo& e)
+{
+    s_->errors.insert(s_->errors.begin(), e);
+    if (s_->errors.size() > 32)
+        s_->errors.pop_back();
+}
+
+void Engine::reset()
+{
+    s_->workspace.close();
+    s_->workspaceMade = false;
+    s_->systemDB.clear();
+    s_->user.clear();
+    s_->password.clear();
+    s_->wsSystemDB.clear();
+    s_->wsUser.clear();
+    s_->wsPassword.clear();
+    s_->verified.clear();
+    s_->errors.clear();
+}
+
+} // namespace db

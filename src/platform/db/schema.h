@@ -1,0 +1,77 @@
+#pragma once
+
+// Column types as the files declare them, the tables of the system, and the statements that
+// create a table from its definition. Private to the engine.
+//
+// Declared types, chosen so that SQLite gives each the right affinity and so that the declared
+// type alone tells the engine's column types apart (any SQLite client sees the same names):
+//   Long         INTEGER       integer affinity; an autonumber key is INTEGER PRIMARY KEY AUTOINCREMENT
+//   Boolean      BOOLEAN       numeric affinity; triggers store any non-zero as 1
+//   Date         DATETIME      numeric affinity; CHECK keeps the text form YYYY-MM-DD HH:MM:SS
+//   Text n       VARCHAR(n)    text affinity; CHECK refuses more than n characters
+//   Memo         TEXT          text affinity
+//   Double       DOUBLE        real affinity
+//   Long Binary  BLOB          blob affinity
+// A text column that allows no zero-length text carries a CHECK named zl_<column>.
+
+#include "platform/db/value.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+
+namespace db::schema {
+
+QString declaredType(FieldType type, int size);
+// The column type a declared type stands for; size gets the text size (0 for other types).
+std::optional<FieldType> typeFromDeclared(const QString& declared, int* size = nullptr);
+
+struct Column {
+    QString name;
+    FieldType type = FieldType::Long;
+    int size = 0;                // Text only
+    bool allowZeroLength = true; // Text and Memo only
+    bool notNull = false;
+    bool unique = false;
+    enum class Key { None, AutoNumber, Plain } key = Key::None;
+    QString references;          // parent table whose key this column names, deleting with it
+};
+
+struct Table {
+    QString name;
+    std::vector<Column> columns;
+    std::vector<QStringList> indexes; // columns of each plain index
+};
+
+// The tables of the main, answers and pictures databases.
+const std::vector<Table>& mainTables();
+const std::vector<Table>& answerTables();
+const std::vector<Table>& pictureTables();
+
+// CREATE TABLE, its triggers and its indexes, in order.
+std::vector<QByteArray> createStatements(const Table& table);
+
+// What a connection knows of a table: read back from the file, whoever created it.
+struct ColumnInfo {
+    QString name;
+    FieldType type = FieldType::Memo;
+    int size = 0;
+    bool allowZeroLength = true;
+    bool notNull = false;
+};
+
+struct TableInfo {
+    QString name;
+    std::vector<ColumnInfo> columns;
+    int rowidColumn = -1;    // the column that is the row's key (INTEGER PRIMARY KEY), or -1
+    bool autoNumber = false; // the key is assigned by the database and never reused
+    int columnIndex(const QString& column) const; // case-insensitive; -1 when absent
+};
+
+// The user tables of a file in creation order (SQLite's own and the engine's table left out).
+std::vector<TableInfo> readTables(sqlite3* db);
+
+} // namespace db::schema

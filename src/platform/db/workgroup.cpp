@@ -1,0 +1,129 @@
+#include "platform/db/workgroup.h"
+
+#include "platform/db/errors.h"
+#include "platform/db/sqlitecore.h"
+
+#include <sodium.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace db::workgroup {
+
+namespace {
+
+void ensureSodium()
+{
+    static const int rc = sodium_init();
+    if (rc < 0)
+        fail::raise(3028, QStringLiteral("Не удается инициализировать библиотеку криптографии."), fail::srcEngine);
+}
+
+[[noreturn]] void unusable(const QString& path)
+{
+    fail::raise(3028,
+                QStringLiteral("Не удается запустить приложение. Файл рабочей группы '%1' отсутствует, поврежден или "
+                               "открыт монопольно другим пользователем.")
+                    .arg(path),
+                fail::srcEngine);
+}
+
+[[noreturn]] void notValidAccount()
+{
+    fail::raise(err::notValidAccount, QStringLiteral("Недопустимое имя учетной записи или пароль."),
+                fail::srcEngine);
+}
+
+// Owns a connection for the few statements below.
+struct Handle {
+    sqlite3* db = nullptr;
+    ~Handle() { sqlite3_close(db); }
+};
+
+} // namespace
+
+void create(const QString& path, const QString& account, const QString& password)
+{
+    ensureSodium();
+    const QString src = fail::srcEngine;
+    if (QFileInfo::exists(path))
+        fail::databaseExists(path, src);
+    QByteArray pw = password.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    const int hashed = crypto_pwhash_str(hash, pw.constData(), static_cast<unsigned long long>(pw.size()),
+                                         crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    sodium_memzero(pw.data(), static_cast<size_t>(pw.size()));
+    if (hashed != 0)
+        fail::raise(3035, QStringLiteral("Недостаточно памяти для вычисления пароля."), src);
+
+    Handle h;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK)
+        fail::fromSqlite(h.db, rc, src, path);
+    try {
+        sqlite3_busy_timeout(h.db, lite::busyTimeoutMs);
+        lite::exec(h.db,
+                   QByteArray("PRAGMA application_id = " + QByteArray::number(lite::workgroupApplicationId)).constData(),
+                   src);
+        lite::Transaction tx(h.db, src);
+        lite::exec(h.db, "CREATE TABLE accounts (name TEXT PRIMARY KEY COLLATE NOCASE, hash TEXT NOT NULL)", src);
+        lite::Statement ins(h.db, "INSERT INTO accounts (name, hash) VALUES (?1, ?2)", src);
+        const QByteArray name = account.toUtf8();
+        sqlite3_bind_text(ins.get(), 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins.get(), 2, hash, -1, SQLITE_TRANSIENT);
+        ins.step(src);
+        ins.finalize();
+        tx.commit();
+    } catch (...) {
+        sqlite3_close(h.db);
+        h.db = nullptr;
+        QFile::remove(path);
+        throw;
+    }
+}
+
+QByteArray storedHash(const QString& path, const QString& account)
+{
+    const QString src = fail::srcEngine;
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        unusable(path);
+    Handle h;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
+        unusable(path);
+    sqlite3_busy_timeout(h.db, lite::busyTimeoutMs);
+    QByteArray hash;
+    bool found = false;
+    try {
+        if (lite::queryInt(h.db, "PRAGMA application_id", src) != lite::workgroupApplicationId)
+            unusable(path);
+        lite::Statement q(h.db, "SELECT hash FROM accounts WHERE name = ?1", src);
+        const QByteArray name = account.toUtf8();
+        sqlite3_bind_text(q.get(), 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        if (q.step(src)) {
+            found = true;
+            hash = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 0)));
+        }
+    } catch (const Error& e) {
+        if (e.number() == 3028)
+            throw;
+        unusable(path);
+    }
+    if (!found)
+        notValidAccount();
+    return hash;
+}
+
+void verify(const QByteArray& hash, const QString& password)
+{
+    ensureSodium();
+    QByteArray pw = password.toUtf8();
+    const bool ok = !hash.isEmpty() && crypto_pwhash_str_verify(hash.constData(), pw.constData(),
+                                                                static_cast<unsigned long long>(pw.size())) == 0;
+    sodium_memzero(pw.data(), static_cast<size_t>(pw.size()));
+    if (!ok)
+        notValidAccount();
+}
+
+} // namespace db::workgroup

@@ -1,0 +1,407 @@
+// Snapshots and dynasets: moving, counting, reading typed values, editing, adding, deleting.
+
+#include "support/dbfixture.h"
+
+using namespace dbtest;
+using db::RecordsetType;
+
+namespace {
+
+class Recordsets : public EmptyFilesTest {
+protected:
+    void SetUp() override
+    {
+        EmptyFilesTest::SetUp();
+        maindb = openMain();
+        for (const char* g : {"В", "А", "Б"})
+            maindb->execute(QStringLiteral("insert into groupi(groupname) values ('%1')").arg(QString::fromUtf8(g)));
+    }
+    std::unique_ptr<db::Recordset> groups(RecordsetType type)
+    {
+        return maindb->openRecordset(QStringLiteral("select groupi.groupid, groupi.groupname from groupi"), type);
+    }
+    std::unique_ptr<db::Database> maindb;
+};
+
+class BothTypes : public Recordsets, public ::testing::WithParamInterface<RecordsetType> {};
+
+} // namespace
+
+TEST_P(BothTypes, MoveThroughTheRowsInKeyOrderWithEofAndBof)
+{
+    auto rs = groups(GetParam());
+    EXPECT_FALSE(rs->eof());
+    EXPECT_FALSE(rs->bof());
+    EXPECT_EQ(rs->absolutePosition(), 0);
+    QStringList seen;
+    while (!rs->eof()) {
+        seen << rs->value(QStringLiteral("groupname")).toText();
+        rs->moveNext();
+    }
+    EXPECT_EQ(seen, QStringList({"В", "А", "Б"})); // no order by: the order the rows were added in
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(rs->absolutePosition(), -1);
+    EXPECT_EQ(errorOf([&] { rs->value(0); }), db::err::noCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs->moveNext(); }), db::err::noCurrentRecord);
+    rs->movePrevious();
+    EXPECT_EQ(rs->value(1).toText(), QStringLiteral("Б"));
+    rs->moveFirst();
+    rs->movePrevious();
+    EXPECT_TRUE(rs->bof());
+    EXPECT_EQ(errorOf([&] { rs->movePrevious(); }), db::err::noCurrentRecord);
+    rs->moveNext();
+    EXPECT_EQ(rs->value(1).toText(), QStringLiteral("В"));
+    rs->move(2);
+    EXPECT_EQ(rs->value(1).toText(), QStringLiteral("Б"));
+    rs->move(-1);
+    EXPECT_EQ(rs->value(1).toText(), QStringLiteral("А"));
+    rs->move(5);
+    EXPECT_TRUE(rs->eof());
+    rs->moveLast();
+    EXPECT_EQ(rs->recordCount(), 3);
+    EXPECT_EQ(rs->absolutePosition(), 2);
+    rs->setAbsolutePosition(1);
+    EXPECT_EQ(rs->value(1).toText(), QStringLiteral("А"));
+    EXPECT_EQ(errorOf([&] { rs->setAbsolutePosition(3); }), 3001);
+}
+
+TEST_P(BothTypes, AnEmptySetIsAtBothEndsAndHasNoCurrentRow)
+{
+    auto rs = maindb->openRecordset(QStringLiteral("select * from groupi where groupid=0"), GetParam());
+    EXPECT_TRUE(rs->eof());
+    EXPECT_TRUE(rs->bof());
+    EXPECT_EQ(rs->recordCount(), 0);
+    EXPECT_EQ(errorOf([&] { rs->moveLast(); }), db::err::noCurrentRecord);
+    EXPECT_EQ(db::Engine::instance().errors().front().number, 3021);
+    EXPECT_EQ(errorOf([&] { rs->moveFirst(); }), db::err::noCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs->moveNext(); }), db::err::noCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs->movePrevious(); }), db::err::noCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs->value(QStringLiteral("groupname")); }), db::err::noCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs->bookmark(); }), db::err::noCurrentRecord);
+    EXPECT_TRUE(rs->getRows(10).empty());
+    // Its fields are known all the same.
+    EXPECT_EQ(rs->fieldCount(), 2);
+    EXPECT_EQ(rs->fieldIndex(QStringLiteral("groupname")), 1);
+}
+
+TEST_P(BothTypes, BookmarksReturnToTheirRow)
+{
+    auto rs = groups(GetParam());
+    rs->moveNext();
+    const QByteArray mark = rs->bookmark();
+    rs->moveLast();
+    rs->setBookmark(mark);
+    EXPECT_EQ(rs->value(1).toText(), QStringLiteral("А"));
+    EXPECT_EQ(errorOf([&] { rs->setBookmark(QByteArray("junk")); }), 3159);
+}
+
+TEST_P(BothTypes, GetRowsReadsFromTheCurrentRowOnAndMovesPastThem)
+{
+    auto rs = groups(GetParam());
+    rs->moveNext();
+    const auto rows = rs->getRows(10);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][1].toText(), QStringLiteral("А"));
+    EXPECT_EQ(rows[1][1].toText(), QStringLiteral("Б"));
+    EXPECT_TRUE(rs->eof());
+    rs->moveFirst();
+    EXPECT_EQ(rs->getRows(1).size(), 1u);
+    EXPECT_EQ(rs->value(1).toText(), QStringLiteral("А"));
+}
+
+TEST_P(BothTypes, FieldsAreFoundByBareOrQualifiedNameInAnyCaseAndByOrdinal)
+{
+    auto rs = groups(GetParam());
+    EXPECT_EQ(rs->fieldName(0), QStringLiteral("groupid"));
+    EXPECT_EQ(rs->fieldType(0), db::FieldType::Long);
+    EXPECT_EQ(rs->fieldType(1), db::FieldType::Text);
+    EXPECT_EQ(rs->value(QStringLiteral("GroupName")).toText(), QStringLiteral("В"));
+    EXPECT_EQ(rs->value(QStringLiteral("groupi.groupname")).toText(), QStringLiteral("В"));
+    EXPECT_EQ((*rs)[QStringLiteral("groupname")].toText(), QStringLiteral("В"));
+    EXPECT_EQ(rs->value(0).type(), db::DataType::Long);
+    EXPECT_EQ(rs->fieldIndex(QStringLiteral("nosuch")), -1);
+    EXPECT_EQ(errorOf([&] { rs->value(QStringLiteral("nosuch")); }), 3265);
+    EXPECT_EQ(errorOf([&] { rs->value(7); }), 3265);
+}
+
+TEST_P(BothTypes, AClosedRecordsetRefusesEverything)
+{
+    auto rs = groups(GetParam());
+    rs->close();
+    EXPECT_EQ(errorOf([&] { rs->moveNext(); }), 3420);
+    EXPECT_EQ(errorOf([&] { rs->value(0); }), 3420);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordset, BothTypes, ::testing::Values(RecordsetType::Snapshot, RecordsetType::Dynaset),
+                         [](const auto& info) {
+                             return std::string(info.param == RecordsetType::Snapshot ? "Snapshot" : "Dynaset");
+                         });
+
+TEST_F(Recordsets, ASnapshotIsAStaticCopyWhileADynasetShowsWhatWasWritten)
+{
+    auto snap = groups(RecordsetType::Snapshot);
+    auto dyn = groups(RecordsetType::Dynaset);
+    maindb->execute(QStringLiteral("update groupi set groupname='Г' where groupname='В'"));
+    EXPECT_EQ(snap->value(1).toText(), QStringLiteral("В"));
+    EXPECT_EQ(dyn->value(1).toText(), QStringLiteral("Г"));
+    EXPECT_FALSE(snap->updatable());
+    EXPECT_EQ(errorOf([&] { snap->edit(); }), db::err::readOnlyDatabase);
+    EXPECT_EQ(errorOf([&] { snap->addNew(); }), db::err::readOnlyDatabase);
+
+    // Changes by another connection (another window, another program) too, at the next move.
+    auto other = openMain();
+    other->execute(QStringLiteral("update groupi set groupname='Д' where groupname='А'"));
+    dyn->moveNext();
+    EXPECT_EQ(dyn->value(1).toText(), QStringLiteral("Д"));
+    // A row deleted meanwhile is reported as deleted, not skipped.
+    other->execute(QStringLiteral("delete from groupi where groupname='Б'"));
+    dyn->moveNext();
+    EXPECT_EQ(errorOf([&] { dyn->value(1); }), 3167);
+    EXPECT_EQ(dyn->recordCount(), 3);
+    dyn->requery();
+    EXPECT_EQ(dyn->recordCount(), 2);
+}
+
+TEST_F(Recordsets, AddNewGivesTheAutonumberBeforeUpdateAndTheRowJoinsTheEnd)
+{
+    auto rs = maindb->openRecordset(QStringLiteral("select * from groupi where groupname='nothing'"),
+                                    RecordsetType::Dynaset);
+    ASSERT_TRUE(rs->eof());
+    rs->addNew();
+    rs->setValue(QStringLiteral("groupname"), db::Value(QStringLiteral("Е")));
+    const db::Value id = rs->value(QStringLiteral("groupid"));
+    ASSERT_EQ(id.type(), db::DataType::Long);
+    EXPECT_EQ(id.toLong(), 4);
+    EXPECT_EQ(rs->value(QStringLiteral("groupname")).toText(), QStringLiteral("Е"));
+    rs->update();
+    rs->moveLast();
+    EXPECT_EQ(rs->value(QStringLiteral("groupid")).toLong(), 4);
+    EXPECT_EQ(rs->value(QStringLiteral("groupname")).toText(), QStringLiteral("Е"));
+
+    // Without asking for it, the database assigns it all the same; each added row joins the end.
+    auto all = groups(RecordsetType::Dynaset);
+    all->moveNext(); // on "А"
+    all->addNew();
+    all->setValue(1, db::Value(QStringLiteral("Ж")));
+    all->update();
+    EXPECT_EQ(all->value(1).toText(), QStringLiteral("А")); // back on the row that was current
+    all->moveLast();
+    EXPECT_EQ(all->value(0).toLong(), 5);
+    EXPECT_EQ(all->recordCount(), 5);
+    // The number asked for but abandoned is never given again.
+    all->addNew();
+    EXPECT_EQ(all->value(0).toLong(), 6);
+    all->cancelUpdate();
+    maindb->execute(QStringLiteral("insert into groupi(groupname) values ('З')"));
+    EXPECT_EQ(scalar(*maindb, QStringLiteral("select max(groupid) from groupi")).toLong(), 7);
+    EXPECT_EQ(errorOf([&] { all->setValue(0, db::Value(99)); }), 3020); // not editing
+    all->addNew();
+    EXPECT_EQ(errorOf([&] { all->setValue(0, db::Value(99)); }), 3164); // an autonumber is not written
+    all->cancelUpdate();
+}
+
+TEST_F(Recordsets, EditWritesOnlyWhatWasSetOverWhatAStatementWroteMeanwhile)
+{
+    maindb->execute(QStringLiteral("insert into disciplini(disciplina) values ('Д')"));
+    maindb->execute(QStringLiteral("insert into scenarii(scenario, disciplinaid, msgzagolovok1) values ('Т', 1, 'a')"));
+    auto rs = maindb->openRecordset(
+        QStringLiteral("select scenarii.msgcaption, scenarii.msgzagolovok1, scenarii.scenario from scenarii where "
+                       "scenarii.scenarioid=1"),
+        RecordsetType::Dynaset);
+    EXPECT_EQ(rs->value(QStringLiteral("msgzagolovok1")).toText(), QStringLiteral("a"));
+    maindb->execute(QStringLiteral("update scenarii set scenario='Новое', msgzagolovok1='b' where scenarioid=1"));
+    rs->edit();
+    EXPECT_EQ(rs->value(QStringLiteral("scenario")).toText(), QStringLiteral("Новое"));
+    rs->setValue(QStringLiteral("msgcaption"), db::Value(QStringLiteral("Надпись")));
+    rs->update();
+    EXPECT_EQ(rs->value(QStringLiteral("msgcaption")).toText(), QStringLiteral("Надпись"));
+    EXPECT_EQ(rs->value(QStringLiteral("msgzagolovok1")).toText(), QStringLiteral("b"));
+    RawFile raw(files.main);
+    EXPECT_EQ(raw.rows(QStringLiteral("SELECT scenario, msgzagolovok1, msgcaption FROM scenarii"))[0],
+              QStringList({"Новое", "b", "Надпись"}));
+    // Editing a row that has been deleted meanwhile is refused.
+    maindb->execute(QStringLiteral("delete from scenarii"));
+    EXPECT_EQ(errorOf([&] { rs->edit(); }), 3167);
+}
+
+TEST_F(Recordsets, DeleteLeavesNoCurrentRowUntilTheNextMove)
+{
+    auto rs = groups(RecordsetType::Dynaset);
+    rs->moveNext(); // "А"
+    rs->deleteCurrent();
+    EXPECT_EQ(errorOf([&] { rs->value(1); }), 3167);
+    EXPECT_EQ(rs->recordCount(), 2);
+    rs->moveNext();
+    EXPECT_EQ(rs->value(1).toText(), QStringLiteral("Б"));
+    rs->movePrevious();
+    EXPECT_EQ(rs->value(1).toText(), QStringLiteral("В"));
+    EXPECT_EQ(scalar(*maindb, QStringLiteral("select count(*) from groupi")).toLong(), 2);
+    rs->moveLast();
+    rs->deleteCurrent();
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+}
+
+TEST_F(Recordsets, ADynasetOverATableWithoutKeyEditsAddsAndDeletesByRow)
+{
+    maindb->execute(QStringLiteral("insert into prava_scen(groupid, scenarioid) values (1, 1)"));
+    maindb->execute(QStringLiteral("insert into prava_scen(groupid, scenarioid) values (1, 1)")); // the same twice
+    auto rs = maindb->openRecordset(QStringLiteral("select * from prava_scen"), RecordsetType::Dynaset);
+    ASSERT_TRUE(rs->updatable());
+    rs->edit();
+    rs->setValue(QStringLiteral("date1"), db::Value::date(QDate(2024, 1, 2), QTime(8, 0)));
+    rs->update();
+    rs->moveNext();
+    rs->deleteCurrent();
+    rs->addNew();
+    rs->setValue(QStringLiteral("groupid"), db::Value(2));
+    rs->update();
+    RawFile raw(files.main);
+    EXPECT_EQ(raw.rows(QStringLiteral("SELECT groupid, quote(date1) FROM prava_scen ORDER BY rowid")),
+              QList<QStringList>({{"1", "'2024-01-02 08:00:00'"}, {"2", "NULL"}}));
+}
+
+TEST_F(Recordsets, ADynasetOverAnAggregateOrAJoinIsReadOnly)
+{
+    auto agg = maindb->openRecordset(QStringLiteral("select min (groupid) as soot from  groupi  "),
+                                     RecordsetType::Dynaset);
+    EXPECT_EQ(agg->value(QStringLiteral("soot")).toLong(), 1);
+    EXPECT_EQ(agg->fieldType(0), db::FieldType::Long);
+    EXPECT_FALSE(agg->updatable());
+    EXPECT_EQ(errorOf([&] { agg->edit(); }), db::err::readOnlyDatabase);
+    maindb->execute(QStringLiteral("insert into polsovateli(groupid, family) values (2, 'Я')"));
+    auto join = maindb->openRecordset(
+        QStringLiteral("select polsovateli.family, groupi.groupname from polsovateli, groupi where "
+                       "polsovateli.groupid=groupi.groupid"),
+        RecordsetType::Dynaset);
+    EXPECT_EQ(join->value(QStringLiteral("groupname")).toText(), QStringLiteral("А"));
+    EXPECT_FALSE(join->updatable());
+    auto distinct = maindb->openRecordset(QStringLiteral("select distinct groupid from polsovateli"),
+                                          RecordsetType::Dynaset);
+    EXPECT_FALSE(distinct->updatable());
+}
+
+TEST_F(Recordsets, TypedValuesKeepNullApartFromZeroAndEmptyText)
+{
+    maindb->execute(QStringLiteral("insert into disciplini(disciplina) values ('Д')"));
+    auto rs = maindb->openRecordset(QStringLiteral("select * from scenarii"), RecordsetType::Dynaset);
+    rs->addNew();
+    rs->setValue(QStringLiteral("scenario"), db::Value(QStringLiteral("")));
+    rs->setValue(QStringLiteral("porvoprosov"), db::Value(0));
+    rs->setValue(QStringLiteral("criteria3"), db::Value(QStringLiteral("55")));
+    rs->setValue(QStringLiteral("indik"), db::Value(true));
+    rs->setValue(QStringLiteral("naprav"), db::Value(false));
+    rs->setValue(QStringLiteral("disciplinaid"), db::Value(1));
+    rs->setValue(QStringLiteral("timescen"), db::Value(QStringLiteral("0:45")));
+    EXPECT_EQ(errorOf([&] { rs->setValue(QStringLiteral("criteria4"), db::Value(QStringLiteral("много"))); }), 3421);
+    rs->update();
+    auto snap = maindb->openRecordset(QStringLiteral("select * from scenarii"), RecordsetType::Snapshot);
+    EXPECT_EQ(snap->value(QStringLiteral("scenario")).type(), db::DataType::Text);
+    EXPECT_EQ(snap->value(QStringLiteral("porvoprosov")).type(), db::DataType::Long);
+    EXPECT_EQ(snap->value(QStringLiteral("porvoprosov")).toLong(), 0);
+    EXPECT_EQ(snap->value(QStringLiteral("criteria3")).toLong(), 55);
+    EXPECT_TRUE(snap->value(QStringLiteral("criteria4")).isNull());
+    EXPECT_TRUE(snap->value(QStringLiteral("scencomment")).isNull());
+    EXPECT_EQ(snap->value(QStringLiteral("indik")), db::Value(true));
+    EXPECT_EQ(snap->value(QStringLiteral("naprav")), db::Value(false));
+    EXPECT_TRUE(snap->value(QStringLiteral("limscen")).isNull());
+    EXPECT_EQ(snap->value(QStringLiteral("timescen")), db::Value::date(db::Value::zeroDay(), QTime(0, 45)));
+    EXPECT_EQ(snap->fieldType(snap->fieldIndex(QStringLiteral("indik"))), db::FieldType::Boolean);
+    EXPECT_EQ(snap->fieldType(snap->fieldIndex(QStringLiteral("scencomment"))), db::FieldType::Memo);
+}
+
+TEST_F(Recordsets, BinaryValuesKeepEveryByte)
+{
+    auto pics = openPictures();
+    QByteArray bytes;
+    for (int i = 0; i < 70000; ++i)
+        bytes.append(static_cast<char>(i * 7));
+    auto rs = pics->openRecordset(QStringLiteral("select voprosid, voprpic from voprpici where voprpici.voprosid=5"),
+                                  RecordsetType::Dynaset);
+    rs->addNew();
+    rs->setValue(QStringLiteral("voprosid"), db::Value(5));
+    rs->setValue(QStringLiteral("voprpic"), db::Value(bytes));
+    rs->update();
+    rs->addNew();
+    rs->setValue(QStringLiteral("voprosid"), db::Value(6));
+    rs->setValue(QStringLiteral("voprpic"), db::Value(QByteArray()));
+    rs->update();
+    auto snap = pics->openRecordset(QStringLiteral("select voprpic from voprpici order by voprosid"),
+                                    RecordsetType::Snapshot);
+    EXPECT_EQ(snap->value(0).type(), db::DataType::Binary);
+    EXPECT_EQ(snap->value(0).toBinary(), bytes);
+    snap->moveNext();
+    EXPECT_EQ(snap->value(0).type(), db::DataType::Binary); // zero bytes, not Null
+    EXPECT_TRUE(snap->value(0).toBinary().isEmpty());
+}
+
+TEST_F(Recordsets, ExecuteCountsTheRowsItChangedAndRefusesSelects)
+{
+    maindb->execute(QStringLiteral("update groupi set groupname=groupname where groupid > 1"),
+                    db::option::seeChanges);
+    EXPECT_EQ(maindb->recordsAffected(), 2);
+    EXPECT_EQ(errorOf([&] { maindb->execute(QStringLiteral("select * from groupi")); }), 3065);
+    EXPECT_EQ(errorOf([&] { maindb->openRecordset(QStringLiteral("delete from groupi")); }), 3219);
+    EXPECT_EQ(scalar(*maindb, QStringLiteral("select count(*) from groupi")).toLong(), 3);
+}
+
+TEST_F(Recordsets, FailuresAreKeptInTheErrorCollectionMostRecentFirst)
+{
+    db::Engine& e = db::Engine::instance();
+    EXPECT_NE(errorOf([&] { maindb->execute(QStringLiteral("insert into nosuchtable(a) values (1)")); }), 0);
+    auto rs = maindb->openRecordset(QStringLiteral("select * from groupi where groupid=0"));
+    EXPECT_EQ(errorOf([&] { rs->moveLast(); }), 3021);
+    ASSERT_GE(e.errors().size(), 2u);
+    const db::ErrorInfo& first = e.errors().front();
+    EXPECT_EQ(first.number, 3021);
+    EXPECT_EQ(first.description, QStringLiteral("Нет текущей записи."));
+    EXPECT_EQ(first.source, QStringLiteral("DAO.Recordset"));
+    EXPECT_NE(e.errors()[1].number, 3021);
+}
+
+TEST_F(Recordsets, TableDefinitionsCreateAndDropTables)
+{
+    auto ext = db::Engine::instance().createDatabase(path(QStringLiteral("export.mdb")),
+                                                     QStringLiteral(";LANGID=0x0419;CP=1251;COUNTRY=0"));
+    EXPECT_EQ(errorOf([&] {
+                  db::Engine::instance().createDatabase(path(QStringLiteral("export.mdb")), QString());
+              }),
+              db::err::databaseExists);
+    db::TableDef t = ext->createTableDef(QStringLiteral("scenarii"));
+    t.createField(QStringLiteral("scenarioid"), db::FieldType::Long);
+    t.createField(QStringLiteral("scenario"), db::FieldType::Text, 255);
+    t.createField(QStringLiteral("msgcaption"), db::FieldType::Memo).allowZeroLength = true;
+    t.createField(QStringLiteral("timescen"), db::FieldType::Date);
+    t.createField(QStringLiteral("naprav"), db::FieldType::Boolean);
+    t.createField(QStringLiteral("voprpic"), db::FieldType::LongBinary);
+    ext->appendTableDef(t);
+    EXPECT_EQ(ext->tableDefs(), QStringList({"scenarii"}));
+    const auto fields = ext->fields(QStringLiteral("scenarii"));
+    ASSERT_EQ(fields.size(), 6u);
+    EXPECT_EQ(fields[1].type, db::FieldType::Text);
+    EXPECT_EQ(fields[1].size, 255);
+    EXPECT_FALSE(fields[1].allowZeroLength);
+    EXPECT_TRUE(fields[2].allowZeroLength);
+    EXPECT_EQ(fields[5].type, db::FieldType::LongBinary);
+    // A plain column, no key: every column takes an empty value; a zero-length name is refused.
+    auto rs = ext->openRecordset(QStringLiteral("select * from scenarii"), RecordsetType::Dynaset);
+    rs->addNew();
+    rs->setValue(QStringLiteral("msgcaption"), db::Value(QString(QLatin1String(""))));
+    rs->update();
+    rs->addNew();
+    rs->setValue(QStringLiteral("scenario"), db::Value(QString(QLatin1String(""))));
+    EXPECT_EQ(errorOf([&] { rs->update(); }), 3315);
+    rs->cancelUpdate();
+    // Names of tables do not depend on letter case.
+    db::TableDef same = ext->createTableDef(QStringLiteral("Scenarii"));
+    same.createField(QStringLiteral("a"), db::FieldType::Long);
+    EXPECT_EQ(errorOf([&] { ext->appendTableDef(same); }), 3010);
+    rs->close();
+    ext->deleteTableDef(QStringLiteral("scenarii"));
+    EXPECT_TRUE(ext->tableDefs().isEmpty());
+    EXPECT_EQ(errorOf([&] { ext->deleteTableDef(QStringLiteral("scenarii")); }), 3265);
+    // The new file is one of ours: it opens again.
+    ext->close();
+    EXPECT_EQ(errorOf([&] { db::Engine::instance().defaultWorkspace().openDatabase(path(QStringLiteral("export.mdb"))); }),
+              0);
+}
