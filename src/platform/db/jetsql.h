@@ -34,8 +34,16 @@ struct Translation {
     std::vector<std::optional<FieldType>> resultTypes;
 };
 
-// Throws db::Error (err::syntaxError) for a text it cannot take, never guessing.
+// Throws db::Error for a text it cannot take, never guessing: err::syntaxError for a form it
+// does not know, and the numbers below for names and values the schema refuses.
 Translation translate(const QString& jetSql, const Schema& schema);
+
+// Numbers of the translator's refusals besides err::syntaxError, as the engine numbered them.
+inline constexpr int errUnknownField = 3061;    // a name that is no column of the tables in scope
+inline constexpr int errUnknownTable = 3078;    // no such table
+inline constexpr int errAmbiguousField = 3079;  // a bare name that several tables in scope have
+inline constexpr int errValueCount = 3346;      // insert with more or fewer values than columns
+inline constexpr int errTypeMismatch = 3464;    // a literal that cannot be a value of its column
 
 // Name of the collation that orders and compares text as the Russian sort order does.
 inline constexpr const char* collationName = "JETRU";
