@@ -168,8 +168,13 @@ QString shown(const QString& text)
     return text.size() > 60 ? text.left(60) + QStringLiteral("…") : text;
 }
 
-[[noreturn]] void mismatch(const QString& what)
+// Comparing and writing are refused with different numbers, as the engine refused them.
+enum class Use { Compare, Write };
+
+[[noreturn]] void mismatch(const QString& what, Use use = Use::Compare)
 {
+    if (use == Use::Write)
+        raise(errConversion, QStringLiteral("Ошибка преобразования типа данных: ") + what + u'.');
     raise(errTypeMismatch, QStringLiteral("Несоответствие типов данных в выражении условия отбора: ") + what + u'.');
 }
 
@@ -185,24 +190,24 @@ Expr dateLiteral(const QDateTime& d)
 
 // The value of a text or number literal standing where a date is expected, read as the
 // runtime reads it.
-QDateTime literalDate(const Expr& e)
+QDateTime literalDate(const Expr& e, Use use = Use::Compare)
 {
     if (e.lit == Lit::Text) {
         const auto d = regional::parseDateTime(e.text);
         if (!d)
-            mismatch(QStringLiteral("текст «%1» не является датой или временем").arg(shown(e.text)));
+            mismatch(QStringLiteral("текст «%1» не является датой или временем").arg(shown(e.text)), use);
         return *d;
     }
     const QDateTime d = serialToDate(e.text.toDouble());
     if (!d.isValid())
-        mismatch(QStringLiteral("число %1 не является датой").arg(e.text));
+        mismatch(QStringLiteral("число %1 не является датой").arg(e.text), use);
     return d;
 }
 
-Expr asDate(const Expr& e)
+Expr asDate(const Expr& e, Use use = Use::Compare)
 {
     if (e.lit == Lit::Text || e.lit == Lit::Number)
-        return dateLiteral(literalDate(e));
+        return dateLiteral(literalDate(e, use));
     return e;
 }
 
@@ -258,8 +263,8 @@ Expr forWriting(const Expr& e, FieldType target, const QString& column)
     switch (target) {
     case FieldType::Date:
         if (e.lit == Lit::Bool)
-            mismatch(QStringLiteral("поле «%1» имеет тип даты").arg(column));
-        return asDate(e);
+            mismatch(QStringLiteral("поле «%1» имеет тип даты").arg(column), Use::Write);
+        return asDate(e, Use::Write);
     case FieldType::Boolean:
         if (e.lit == Lit::Number)
             return boolLiteral(e.text.toDouble() != 0);
@@ -271,7 +276,7 @@ Expr forWriting(const Expr& e, FieldType target, const QString& column)
                 return boolLiteral(false);
             if (const auto n = regional::parseNumber(t))
                 return boolLiteral(*n != 0);
-            mismatch(QStringLiteral("текст «%1» в логическом поле «%2»").arg(shown(e.text), column));
+            mismatch(QStringLiteral("текст «%1» в логическом поле «%2»").arg(shown(e.text), column), Use::Write);
         }
         return e;
     case FieldType::Long:
@@ -281,7 +286,7 @@ Expr forWriting(const Expr& e, FieldType target, const QString& column)
         if (e.lit == Lit::Text) {
             const auto n = regional::parseNumber(e.text);
             if (!n)
-                mismatch(QStringLiteral("текст «%1» в числовом поле «%2»").arg(shown(e.text), column));
+                mismatch(QStringLiteral("текст «%1» в числовом поле «%2»").arg(shown(e.text), column), Use::Write);
             return numberLiteral(*n);
         }
         return e;

@@ -43,7 +43,8 @@ inline constexpr int errUnknownField = 3061;    // a name that is no column of t
 inline constexpr int errUnknownTable = 3078;    // no such table
 inline constexpr int errAmbiguousField = 3079;  // a bare name that several tables in scope have
 inline constexpr int errValueCount = 3346;      // insert with more or fewer values than columns
-inline constexpr int errTypeMismatch = 3464;    // a literal that cannot be a value of its column
+inline constexpr int errConversion = 3421;      // a literal written into a column that cannot hold it
+inline constexpr int errTypeMismatch = 3464;    // a literal compared with a column that cannot hold it
 
 // Name of the collation that orders and compares text as the Russian sort order does.
 inline constexpr const char* collationName = "JETRU";
