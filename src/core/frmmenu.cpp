@@ -58,6 +58,11 @@ frmmenu::frmmenu(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("ОСНОВНОЕ МЕНЮ"));
     buildMenus();
     auto* central = new QWidget(this);
+    // The places in twips were chosen for the 8-point dialog font; a larger one runs the captions
+    // into the boxes beside them.
+    QFont small = central->font();
+    small.setPointSizeF(8);
+    central->setFont(small);
     setCentralWidget(central);
     buildDisciplineFrame(central);
     buildScenListFrame(central);

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
-#include <QSet>
+#include <QTabWidget>
 
 using namespace frmmenutest;
 
@@ -37,13 +37,13 @@ private:
     core::frmmenu* situation(const QString& which)
     {
         core::Globals& g = core::globals();
-        if (which == QLatin1String("activate with test")) {
+        if (which.endsWith(QLatin1String("with test"))) {
             g.curdisciplinaid = physics;
             g.curscenarioid = optics;
             g.curscenario = QStringLiteral("Оптика");
         }
         core::frmmenu* w = openMenu();
-        if (which == QLatin1String("catalogue opened") || which == QLatin1String("test chosen"))
+        if (which.startsWith(QLatin1String("catalogue opened")) || which == QLatin1String("test chosen"))
             choose(w, QStringLiteral("mnuscenselect"));
         if (which == QLatin1String("test chosen"))
             press(w, QStringLiteral("cmdscenselect"));
@@ -100,36 +100,38 @@ private slots:
             QVERIFY2(w->menuItem(name)->isVisible(), qPrintable(name));
     }
 
+    // Every item of the menu bar in each situation: the ones listed are disabled, all others enabled.
     void menuEnabling_data()
     {
-        QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("situation");
-        QTest::addColumn<bool>("enabled");
-        const QStringList situations{"activate without test", "activate with test", "catalogue opened",
-                                     "test chosen"};
-        // Disabled in each situation; every other item is enabled.
-        const QList<QSet<QString>> disabled{
-            {"mnuscenexport", "mnured", "mnuresstat", "mnutoolsconvtotxt", "mnuraiting", "mnuscenword",
-             "mnusysparol"},
-            {"mnusysparol"},
-            {"mnuscenexport", "mnured", "mnuresstat", "mnutoolsconvtotxt", "mnuraiting", "mnuscenword",
-             "mnuscenimport", "mnures", "mnusys", "mnutools", "mnuhelp", "mnusysparol"},
-            {"mnusysparol"}};
-        for (int s = 0; s < situations.size(); ++s) {
-            for (const QString& item : everyItem) {
-                QTest::newRow(qPrintable(situations[s] + ": " + item))
-                    << item << situations[s] << !disabled[s].contains(item);
-            }
-        }
+        QTest::addColumn<QStringList>("disabled");
+        QTest::newRow("activate without test")
+            << "activate without test"
+            << QStringList{"mnuscenexport", "mnured",      "mnuresstat", "mnutoolsconvtotxt",
+                           "mnuraiting",    "mnuscenword", "mnusysparol"};
+        QTest::newRow("activate with test") << "activate with test" << QStringList{"mnusysparol"};
+        QTest::newRow("catalogue opened")
+            << "catalogue opened"
+            << QStringList{"mnuscenexport", "mnured",  "mnuresstat", "mnutoolsconvtotxt", "mnuraiting", "mnuscenword",
+                           "mnuscenimport", "mnures",  "mnusys",     "mnutools",          "mnuhelp",    "mnusysparol"};
+        // Opening the catalogue leaves export, statistics and the writer as they were.
+        QTest::newRow("catalogue opened with test")
+            << "catalogue opened with test"
+            << QStringList{"mnured", "mnuraiting", "mnuscenword", "mnuscenimport", "mnures",
+                           "mnusys", "mnutools",   "mnuhelp",     "mnusysparol"};
+        QTest::newRow("test chosen") << "test chosen" << QStringList{"mnusysparol"};
     }
     void menuEnabling()
     {
-        QFETCH(QString, item);
         QFETCH(QString, situation);
-        QFETCH(bool, enabled);
+        QFETCH(QStringList, disabled);
         core::frmmenu* w = this->situation(situation);
         QVERIFY(w);
-        QCOMPARE(w->menuItem(item)->isEnabled(), enabled);
+        for (const QString& item : everyItem) {
+            const bool expected = !disabled.contains(item);
+            QVERIFY2(w->menuItem(item)->isEnabled() == expected,
+                     qPrintable(item + (expected ? " should be enabled" : " should be disabled")));
+        }
     }
 
     void withoutTestOnlyTheMenuBarShows()
@@ -373,6 +375,24 @@ private slots:
         QVERIFY(w->maindb());
         QVERIFY(choose(w, QStringLiteral("mnuscenselect")));
         QCOMPARE(listTexts(child<QListWidget>(w, "lstscenlist")), (QStringList{"Уравнения"}));
+    }
+
+    void theDemoBankCanBeBrowsedAndATestChosen()
+    {
+        bank.reset(); // the demo bank goes into empty files
+        bank = std::make_unique<Bank>();
+        db::fillDemoBank(bank->files(), ownerPassword);
+        core::frmmenu* w = openMenu();
+        QVERIFY(choose(w, QStringLiteral("mnuscenselect")));
+        QCOMPARE(comboTexts(child<QComboBox>(w, "Cbodisciplina")), (QStringList{"Информатика", "Математика"}));
+        QCOMPARE(listTexts(child<QListWidget>(w, "lstscenlist")),
+                 (QStringList{"Основы информатики", "Системы счисления"}));
+        QVERIFY(press(w, QStringLiteral("cmdscenselect")));
+        QCOMPARE(core::globals().curscenario, QStringLiteral("Основы информатики"));
+        QCOMPARE(child<QLineEdit>(w, "txtscenparauthor")->text(), QStringLiteral("Иванов И. И."));
+        QVERIFY(child<QLabel>(w, "lblscenparallvopros")->text().toInt() > 0);
+        QVERIFY(choose(w, QStringLiteral("mnuraitingshow")));
+        QCOMPARE(child<QTabWidget>(w, "tabscenraiting")->tabText(0), QStringLiteral("Начальный"));
     }
 
     void databaseThatCannotBeOpenedIsReported()

@@ -362,6 +362,23 @@ QVERIFY(id != 0);
         verifyBrowsing(w);
     }
 
+    void aNewTestNeedsNothingButItsDefaults()
+    {
+        core::frmmenu* w = catalogueOn();
+        QVERIFY(press(w, QStringLiteral("cmdscenadd")));
+        QVERIFY(press(w, QStringLiteral("cmdscenupdate")));
+        QCOMPARE(bank->countMain(QStringLiteral("scenarii")), 3);
+        const qint32 id = bank->value(QStringLiteral("select max(scenarioid) as m from scenarii"), QStringLiteral("m"))
+                              .toLong();
+        // Empty boxes are written as empty text, not left empty.
+        for (const char* column : {"scenario", "scenauthor", "scencomment"}) {
+            QVERIFY2(!stored(id, column).isNull(), column);
+            QCOMPARE(stored(id, column).toText(), QString());
+        }
+        QCOMPARE(listTexts(child<QListWidget>(w, "lstscenlist")), (QStringList{"", "Механика"}));
+        QCOMPARE(core::globals().curscenarioid, id);
+    }
+
     void savingAnEditedTest()
     {
         optics = bank->addTest(physics, QStringLiteral("Оптика"));
