@@ -2,8 +2,13 @@
 // without any window.
 
 #include "core/catalogue.h"
+#include "platform/db/engine.h"
+#include "platform/db/systemfiles.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QDateTime>
 #include <cctype>
@@ -316,4 +321,180 @@ TEST(CatalogueRating, ShortNamesMustFitTheirColumn)
     EXPECT_TRUE(ratingProblem(t).isEmpty());
     t.zagolovok[3] = QString(256, QChar(u'я'));
     EXPECT_EQ(ratingProblem(t), QStringLiteral("Текст в поле «Закладка 4:» длиннее 255 символов."));
+}
+
+// The same logic against real files of the engine.
+
+namespace {
+
+const QString rowsPassword = QStringLiteral("catalogue-rows");
+
+const db::SystemFiles& rowsPristine()
+{
+    static QTemporaryDir dir;
+    static const db::SystemFiles files = db::createSystemFiles(dir.path(), rowsPassword);
+    return files;
+}
+
+class CatalogueRows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const db::SystemFiles& p = rowsPristine();
+        files = db::systemFilesIn(dir.path());
+        ASSERT_TRUE(QFile::copy(p.main, files.main));
+        ASSERT_TRUE(QFile::copy(p.answers, files.answers));
+        ASSERT_TRUE(QFile::copy(p.pictures, files.pictures));
+        db::Engine& e = db::Engine::instance();
+        e.setSystemDB(p.workgroup);
+        e.setDefaultUser(db::ownerAccount);
+        e.setDefaultPassword(rowsPassword);
+        maindb = open(files.main);
+    }
+    static std::unique_ptr<db::Database> open(const QString& path)
+    {
+        return db::Engine::instance().defaultWorkspace().openDatabase(path);
+    }
+    qint32 idOf(const QString& sql, const QString& column) const
+    {
+        auto rs = maindb->openRecordset(sql, db::RecordsetType::Snapshot);
+        return rs->eof() ? 0 : rs->value(column).toLong();
+    }
+    static int count(db::Database& d, const QString& fromWhere)
+    {
+        auto rs = d.openRecordset(QStringLiteral("select count(*) as n from ") + fromWhere, db::RecordsetType::Snapshot);
+        return rs->value(QStringLiteral("n")).toLong();
+    }
+    qint32 addQuestion(qint32 scenarioid) const
+    {
+        maindb->execute(QStringLiteral("insert into voprosi(vopros, tipotvet, numvopr, pometka, scenarioid) values "
+                                       "('в', 1, 1, False, %1)")
+                            .arg(scenarioid));
+        return idOf(QStringLiteral("select max(voprosid) as m from voprosi"), QStringLiteral("m"));
+    }
+
+    QTemporaryDir dir;
+    db::SystemFiles files;
+    std::unique_ptr<db::Database> maindb;
+};
+
+} // namespace
+
+TEST_F(CatalogueRows, DisciplinesInRussianOrderAndAsTyped)
+{
+    for (const char* name : {"Яблоко", "ёлка", "Д'Артаньян", "Ель", "абв"})
+        insertDiscipline(*maindb, QString::fromUtf8(name), q);
+    QStringList names;
+    for (const ListItem& item : readDisciplines(*maindb))
+        names << item.text;
+    EXPECT_EQ(names, (QStringList{"абв", "Д'Артаньян", "Ель", "ёлка", "Яблоко"}));
+
+    const qint32 id = readDisciplines(*maindb)[1].id;
+    updateDiscipline(*maindb, QStringLiteral("''"), id, q);
+    EXPECT_EQ(readDisciplines(*maindb)[0].text, QStringLiteral("''"));
+    deleteDiscipline(*maindb, id);
+    EXPECT_EQ(readDisciplines(*maindb).size(), 4u);
+}
+
+TEST_F(CatalogueRows, TestWrittenAndReadBack)
+{
+    insertDiscipline(*maindb, QStringLiteral("Физика"), q);
+    const qint32 disc = readDisciplines(*maindb).front().id;
+    ScenarioValues v = sampleValues();
+    insertScenario(*maindb, v, disc, q);
+    v.scenario = QStringLiteral("Акустика");
+    insertScenario(*maindb, v, disc, q);
+    const std::vector<ListItem> list = readScenarioList(*maindb, disc);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].text, QStringLiteral("Акустика"));
+    EXPECT_EQ(list[1].text, QStringLiteral("Тест 'А'"));
+
+    const auto row = readScenario(*maindb, list[1].id);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->scenario.toText(), QStringLiteral("Тест 'А'"));
+    EXPECT_EQ(dateText(row->datesozd), QStringLiteral("05.03.2024"));
+    EXPECT_EQ(timeText(row->timescen), QStringLiteral("2:00:00"));
+    EXPECT_EQ(yesNoIndex(row->naprav), 0);
+    EXPECT_EQ(yesNoIndex(row->indik), 1);
+    EXPECT_EQ(comboIndex(row->tipcon, 5, true), 2);
+    EXPECT_EQ(numberText(row->criteriazachet), QStringLiteral("60"));
+    EXPECT_TRUE(row->prevent2.toBool());
+
+    v.scenario = QStringLiteral("Тест 'Б'");
+    v.timescen.clear();
+    v.criteria5 = 99;
+    updateScenario(*maindb, v, list[1].id, q);
+    const auto edited = readScenario(*maindb, list[1].id);
+    EXPECT_EQ(edited->scenario.toText(), QStringLiteral("Тест 'Б'"));
+    EXPECT_TRUE(edited->timescen.isNull());
+    EXPECT_EQ(edited->criteria5.toLong(), 99);
+    EXPECT_FALSE(readScenario(*maindb, 9999));
+}
+
+TEST_F(CatalogueRows, QuestionCounts)
+{
+    insertDiscipline(*maindb, QStringLiteral("Физика"), q);
+    insertScenario(*maindb, sampleValues(), readDisciplines(*maindb).front().id, q);
+    const qint32 scen = idOf(QStringLiteral("select max(scenarioid) as m from scenarii"), QStringLiteral("m"));
+    addQuestion(scen);
+    const qint32 marked = addQuestion(scen);
+    maindb->execute(QStringLiteral("update voprosi set pometka=True where voprosid=%1").arg(marked));
+    EXPECT_EQ(countQuestions(*maindb, scen), 2);
+    EXPECT_EQ(countMarkedQuestions(*maindb, scen), 1);
+    EXPECT_EQ(countQuestions(*maindb, scen + 1), 0);
+}
+
+TEST_F(CatalogueRows, DeleteOfATestReachesTheOtherTwoFiles)
+{
+    insertDiscipline(*maindb, QStringLiteral("Физика"), q);
+    const qint32 disc = readDisciplines(*maindb).front().id;
+    insertScenario(*maindb, sampleValues(), disc, q);
+    const qint32 doomed = idOf(QStringLiteral("select max(scenarioid) as m from scenarii"), QStringLiteral("m"));
+    insertScenario(*maindb, sampleValues(), disc, q);
+    const qint32 kept = idOf(QStringLiteral("select max(scenarioid) as m from scenarii"), QStringLiteral("m"));
+    const qint32 q1 = addQuestion(doomed);
+    const qint32 q2 = addQuestion(doomed);
+    const qint32 q3 = addQuestion(kept);
+    EXPECT_EQ(questionIds(*maindb, doomed), (QVector<qint32>{q1, q2}));
+
+    auto answers = open(files.answers);
+    auto pictures = open(files.pictures);
+    for (qint32 v : {q1, q2, q3}) {
+        answers->execute(QStringLiteral("insert into otveti(oprosid, voprosid, itog) values (1, %1, 1)").arg(v));
+        pictures->execute(QStringLiteral("insert into voprpici(voprosid) values (%1)").arg(v));
+    }
+    deleteScenario(*maindb, *answers, *pictures, doomed);
+    EXPECT_EQ(count(*maindb, QStringLiteral("scenarii")), 1);
+    EXPECT_EQ(count(*maindb, QStringLiteral("voprosi")), 1);
+    EXPECT_EQ(count(*answers, QStringLiteral("otveti")), 1);
+    EXPECT_EQ(count(*answers, QStringLiteral("otveti where voprosid=%1").arg(q3)), 1);
+    EXPECT_EQ(count(*pictures, QStringLiteral("voprpici")), 1);
+
+    // A test without questions leaves the other files alone.
+    deleteScenario(*maindb, *answers, *pictures, kept + 1000);
+    EXPECT_EQ(count(*answers, QStringLiteral("otveti")), 1);
+}
+
+TEST_F(CatalogueRows, RatingTextsWrittenThroughTheRecordSet)
+{
+    insertDiscipline(*maindb, QStringLiteral("Физика"), q);
+    insertScenario(*maindb, sampleValues(), readDisciplines(*maindb).front().id, q);
+    const qint32 scen = idOf(QStringLiteral("select max(scenarioid) as m from scenarii"), QStringLiteral("m"));
+    auto rs = maindb->openRecordset(raitingSql(scen), db::RecordsetType::Dynaset, db::option::seeChanges);
+    RatingTexts empty = readRating(*rs);
+    EXPECT_TRUE(empty.caption.isEmpty());
+    EXPECT_TRUE(empty.zagolovok[4].isEmpty());
+
+    RatingTexts t;
+    t.caption = QStringLiteral("Итог");
+    for (int i = 0; i < 5; ++i) {
+        t.zagolovok[i] = QStringLiteral("Уровень %1").arg(i + 1);
+        t.raiting[i] = QStringLiteral("Текст\n%1").arg(i + 1);
+    }
+    writeRating(*rs, t);
+    auto again = maindb->openRecordset(raitingSql(scen), db::RecordsetType::Snapshot);
+    const RatingTexts back = readRating(*again);
+    EXPECT_EQ(back.caption, t.caption);
+    EXPECT_EQ(back.zagolovok, t.zagolovok);
+    EXPECT_EQ(back.raiting, t.raiting);
 }
