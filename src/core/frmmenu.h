@@ -52,7 +52,8 @@ public:
     static void clearCommands();
     static const QStringList& hostedItems();
 
-    // What those commands use of the window.
+    // What those commands use of the window. The main database is open whenever a test is
+    // current and after "Выбрать, параметры"; null otherwise, or when it could not be opened.
     db::Database* maindb() const { return maindb_.get(); }
     // Compaction needs the main database closed; the window reopens it afterwards.
     void releaseMaindb();
