@@ -7,9 +7,11 @@
 #include <cmath>
 #include <limits>
 
-namespace core::catalogue {
+namespace core::catalogue
+{
 
-namespace {
+namespace
+{
 
 QString num(qint32 v)
 {
@@ -118,7 +120,8 @@ QString disciplineDeleteSql(qint32 disciplinaid)
 
 QString scenListSql(qint32 disciplinaid)
 {
-    return QStringLiteral("select scenarii.scenarioid, scenarii.scenario from scenarii   where scenarii.disciplinaid=") +
+    return QStringLiteral(
+               "select scenarii.scenarioid, scenarii.scenario from scenarii   where scenarii.disciplinaid=") +
            num(disciplinaid) + QStringLiteral(" order by scenarii.scenario");
 }
 
@@ -354,10 +357,10 @@ std::optional<ScenarioRow> readScenario(db::Database& maindb, qint32 scenarioid)
         return std::nullopt;
     rs->moveFirst();
     auto f = [&rs](const char* name) { return rs->value(QString::fromLatin1(name)); };
-    ScenarioRow row{f("scenarioid"),     f("scenario"),  f("scenauthor"), f("scencomment"), f("limscen"),
-                    f("timescen"),       f("porvoprosov"), f("tipcon"),   f("numvop"),      f("numproc"),
-                    f("tipnum"),         f("criteria3"), f("criteria4"),  f("criteria5"),   f("criteriazachet"),
-                    f("datesozd"),       f("naprav"),    f("indik"),      f("limvopr"),     f("prevent2")};
+    ScenarioRow row{f("scenarioid"), f("scenario"),    f("scenauthor"), f("scencomment"), f("limscen"),
+                    f("timescen"),   f("porvoprosov"), f("tipcon"),     f("numvop"),      f("numproc"),
+                    f("tipnum"),     f("criteria3"),   f("criteria4"),  f("criteria5"),   f("criteriazachet"),
+                    f("datesozd"),   f("naprav"),      f("indik"),      f("limvopr"),     f("prevent2")};
     rs->close();
     return row;
 }

@@ -14,12 +14,14 @@
 #include <optional>
 #include <vector>
 
-namespace db {
+namespace db
+{
 class Database;
 class Recordset;
 } // namespace db
 
-namespace core::catalogue {
+namespace core::catalogue
+{
 
 // Longest text a Text 255 column takes.
 inline constexpr int textColumnLimit = 255;
@@ -129,10 +131,10 @@ int countQuestions(db::Database& maindb, qint32 scenarioid);
 int countMarkedQuestions(db::Database& maindb, qint32 scenarioid);
 
 // How stored values show in the parameter boxes.
-QString numberText(const db::Value& v);  // empty for an empty column
-QString dateText(const db::Value& v);    // short date, a time of day other than midnight after it
-QString timeText(const db::Value& v);    // the time of day only, long time form
-int yesNoIndex(const db::Value& v);      // 0 "да" for true, 1 "нет" for false or empty
+QString numberText(const db::Value& v); // empty for an empty column
+QString dateText(const db::Value& v);   // short date, a time of day other than midnight after it
+QString timeText(const db::Value& v);   // the time of day only, long time form
+int yesNoIndex(const db::Value& v);     // 0 "да" for true, 1 "нет" for false or empty
 // The combo entry of a stored index; -1 (no entry) for a value the combo does not hold.
 int comboIndex(const db::Value& v, int count, bool emptyIsZero);
 

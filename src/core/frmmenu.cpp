@@ -22,9 +22,11 @@
 #include <QTabWidget>
 #include <map>
 
-namespace core {
+namespace core
+{
 
-namespace {
+namespace
+{
 
 std::map<QString, frmmenu::Command>& commands()
 {
@@ -43,11 +45,9 @@ void addSilently(QComboBox* combo, const QStringList& entries)
 
 void showDatabaseFailure(const db::Error& e)
 {
-    ui::prompt().message(QStringLiteral("Описание: %1\nНомер: %2\nПричина: %3")
-                             .arg(e.description())
-                             .arg(e.number())
-                             .arg(e.source()),
-                         ui::Buttons::Ok, ui::Icon::Critical);
+    ui::prompt().message(
+        QStringLiteral("Описание: %1\nНомер: %2\nПричина: %3").arg(e.description()).arg(e.number()).arg(e.source()),
+        ui::Buttons::Ok, ui::Icon::Critical);
 }
 
 } // namespace
@@ -95,9 +95,9 @@ void frmmenu::clearCommands()
 
 const QStringList& frmmenu::hostedItems()
 {
-    static const QStringList items{
-        QStringLiteral("mnuscenword"),          QStringLiteral("mnuscenexport"),     QStringLiteral("mnuscenimport"),
-        QStringLiteral("mnutoolsconvfrompelk"), QStringLiteral("mnutoolsconvtotxt"), QStringLiteral("mnutoolsbdcompact")};
+    static const QStringList items{QStringLiteral("mnuscenword"),       QStringLiteral("mnuscenexport"),
+                                   QStringLiteral("mnuscenimport"),     QStringLiteral("mnutoolsconvfrompelk"),
+                                   QStringLiteral("mnutoolsconvtotxt"), QStringLiteral("mnutoolsbdcompact")};
     return items;
 }
 
@@ -202,8 +202,7 @@ void frmmenu::connectControls()
         if (row >= 0)
             guarded([this] { lstscenlistClick(); });
     });
-    connect(lstscenlist, &QListWidget::itemDoubleClicked, this,
-            [this] { guarded([this] { cmdscenselectClick(); }); });
+    connect(lstscenlist, &QListWidget::itemDoubleClicked, this, [this] { guarded([this] { cmdscenselectClick(); }); });
 
     for (int i = 0; i < 5; ++i)
         connect(rtbscenraiting[i], &QPlainTextEdit::textChanged, this, [this, i] { rtbscenraitingChange(i); });
@@ -228,9 +227,9 @@ void frmmenu::activate()
     const QStringList yesNo{QStringLiteral("да"), QStringLiteral("нет")};
     for (QComboBox* c : {cboscenparindik, cboscenparnaprav, cboscenparlimvopr, cboscenparlimscen})
         addSilently(c, yesNo);
-    addSilently(cboscenpartipcon, {QStringLiteral("оценка"), QStringLiteral("зачет/незачет"),
-                                   QStringLiteral("рейтинговый"), QStringLiteral("рейт.-полож.ответы"),
-                                   QStringLiteral("рейт.-квадрат")});
+    addSilently(cboscenpartipcon,
+                {QStringLiteral("оценка"), QStringLiteral("зачет/незачет"), QStringLiteral("рейтинговый"),
+                 QStringLiteral("рейт.-полож.ответы"), QStringLiteral("рейт.-квадрат")});
     addSilently(cboscenparporvopr, {QStringLiteral("по возрастанию"), QStringLiteral("случайный")});
     addSilently(cboscenparnum, {QStringLiteral("числом"), QStringLiteral("процентом")});
 

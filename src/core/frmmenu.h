@@ -26,9 +26,11 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
-namespace core {
+namespace core
+{
 
-namespace catalogue {
+namespace catalogue
+{
 struct ScenarioValues;
 }
 
@@ -37,10 +39,11 @@ struct CommonDialog {
     QString fileName;
 };
 
-class frmmenu : public QMainWindow {
+class frmmenu : public QMainWindow
+{
     Q_OBJECT
 
-public:
+  public:
     explicit frmmenu(QWidget* parent = nullptr);
     ~frmmenu() override;
 
@@ -68,10 +71,10 @@ public:
 
     QAction* menuItem(const QString& name) const;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     // Window shell.
     void buildMenus();
     void buildDisciplineFrame(QWidget* parent);

@@ -12,9 +12,11 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-namespace core {
+namespace core
+{
 
-namespace {
+namespace
+{
 
 const QString discDeleteQuestion = QStringLiteral(
     "ВНИМАНИЕ! Будут удалены все тесты, входящие в эту дисциплину, а также все опросы, проведенные по этим "

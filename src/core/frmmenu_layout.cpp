@@ -16,9 +16,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-namespace core {
+namespace core
+{
 
-namespace {
+namespace
+{
 
 int tw(int twips)
 {
@@ -254,8 +256,8 @@ void frmmenu::buildRaitingFrame(QWidget* parent)
     for (int i = 0; i < 5; ++i) {
         auto* page = new QWidget;
         // The page begins below the tab titles, which take the upper 300 twips of the control.
-        rtbscenraitingzagolovok[i] = control<QPlainTextEdit>(
-            page, QStringLiteral("rtbscenraitingzagolovok_%1").arg(i), 120 - 60, 360 - 300, 5775, 2295);
+        rtbscenraitingzagolovok[i] = control<QPlainTextEdit>(page, QStringLiteral("rtbscenraitingzagolovok_%1").arg(i),
+                                                             120 - 60, 360 - 300, 5775, 2295);
         rtbscenraitingzagolovok[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         tabscenraiting->addTab(page, QString());
     }

@@ -10,7 +10,8 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
-namespace core {
+namespace core
+{
 
 void frmmenu::mnuraitingshowClick()
 {

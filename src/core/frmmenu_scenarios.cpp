@@ -16,9 +16,11 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-namespace core {
+namespace core
+{
 
-namespace {
+namespace
+{
 
 struct ClearOnExit {
     bool& flag;

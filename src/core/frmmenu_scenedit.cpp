@@ -1,9 +1,9 @@
 // The test editing commands of the main menu window: add, edit, save, cancel, delete and choose.
 
 #include "core/catalogue.h"
-#include "core/startup.h"
 #include "core/frmmenu.h"
 #include "core/globals.h"
+#include "core/startup.h"
 #include "platform/regional.h"
 #include "platform/ui/prompt.h"
 
@@ -16,9 +16,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace core {
+namespace core
+{
 
-namespace {
+namespace
+{
 
 const QString scenDeleteQuestion = QStringLiteral(
     "ВНИМАНИЕ! Будут удалены все вопросы этого теста, а также все опросы, проведенные по этому тесту. Вы уверены?");

@@ -16,7 +16,8 @@
 
 using namespace core::catalogue;
 
-namespace {
+namespace
+{
 
 const QString q = QStringLiteral("'");
 
@@ -52,8 +53,8 @@ TEST(CatalogueStatements, TestListAndCounts)
     EXPECT_EQ(countMarkedSql(5), QStringLiteral("select count(voprosi.voprosid) as asnvopros from voprosi   where "
                                                 "voprosi.scenarioid=5 and voprosi.pometka=True"));
     EXPECT_TRUE(scenParSql(9).startsWith(QStringLiteral("select scenarii.scenarioid, scenarii.scenario, ")));
-    EXPECT_TRUE(scenParSql(9).endsWith(QStringLiteral(
-        "scenarii.limvopr, scenarii.prevent2 from scenarii   where scenarii.scenarioid=9")));
+    EXPECT_TRUE(scenParSql(9).endsWith(
+        QStringLiteral("scenarii.limvopr, scenarii.prevent2 from scenarii   where scenarii.scenarioid=9")));
 }
 
 TEST(CatalogueStatements, DeleteOfATest)
@@ -78,7 +79,8 @@ TEST(CatalogueStatements, RatingSelect)
                              "scenarii.msgraiting4, scenarii.msgraiting5 from scenarii where scenarii.scenarioid=2"));
 }
 
-namespace {
+namespace
+{
 
 ScenarioValues sampleValues()
 {
@@ -140,7 +142,9 @@ struct WholeCase {
     std::optional<qint32> expected;
 };
 
-class CatalogueWholeNumber : public ::testing::TestWithParam<WholeCase> {};
+class CatalogueWholeNumber : public ::testing::TestWithParam<WholeCase>
+{
+};
 
 TEST_P(CatalogueWholeNumber, ReadsAsTheBoxesAre)
 {
@@ -157,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WholeCase{"", std::nullopt}, WholeCase{"abc", std::nullopt}, WholeCase{"12abc", std::nullopt}),
     [](const ::testing::TestParamInfo<WholeCase>& info) { return "case" + std::to_string(info.index); });
 
-namespace {
+namespace
+{
 
 ScenarioInput sampleInput()
 {
@@ -226,7 +231,9 @@ struct BadInputCase {
     const char* message;
 };
 
-class CatalogueBadInput : public ::testing::TestWithParam<BadInputCase> {};
+class CatalogueBadInput : public ::testing::TestWithParam<BadInputCase>
+{
+};
 
 TEST_P(CatalogueBadInput, RefusesWithTheBoxNamed)
 {
@@ -256,8 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "В поле «Контроль» не выбрано значение."},
         BadInputCase{"no order", [](ScenarioInput& in) { in.porvoprosov = -1; },
                      "В поле «Порядок» не выбрано значение."},
-        BadInputCase{"no yes/no", [](ScenarioInput& in) { in.indik = -1; },
-                     "В поле «Индикация» не выбрано значение."},
+        BadInputCase{"no yes/no", [](ScenarioInput& in) { in.indik = -1; }, "В поле «Индикация» не выбрано значение."},
         BadInputCase{"name too long", [](ScenarioInput& in) { in.name = QString(256, QChar(u'я')); },
                      "Текст в поле «Название» длиннее 255 символов."},
         BadInputCase{"authors too long", [](ScenarioInput& in) { in.author = QString(256, QChar(u'я')); },
@@ -325,7 +331,8 @@ TEST(CatalogueRating, ShortNamesMustFitTheirColumn)
 
 // The same logic against real files of the engine.
 
-namespace {
+namespace
+{
 
 const QString rowsPassword = QStringLiteral("catalogue-rows");
 
@@ -336,8 +343,9 @@ const db::SystemFiles& rowsPristine()
     return files;
 }
 
-class CatalogueRows : public ::testing::Test {
-protected:
+class CatalogueRows : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         const db::SystemFiles& p = rowsPristine();
@@ -362,7 +370,8 @@ protected:
     }
     static int count(db::Database& d, const QString& fromWhere)
     {
-        auto rs = d.openRecordset(QStringLiteral("select count(*) as n from ") + fromWhere, db::RecordsetType::Snapshot);
+        auto rs =
+            d.openRecordset(QStringLiteral("select count(*) as n from ") + fromWhere, db::RecordsetType::Snapshot);
         return rs->value(QStringLiteral("n")).toLong();
     }
     qint32 addQuestion(qint32 scenarioid) const

@@ -27,7 +27,8 @@
 #include <functional>
 #include <memory>
 
-namespace frmmenutest {
+namespace frmmenutest
+{
 
 inline const QString ownerPassword = QStringLiteral("owner-pw-1");
 
@@ -40,8 +41,9 @@ inline const db::SystemFiles& pristine()
 }
 
 // Stands in for a window whose own tests are elsewhere.
-class StandIn : public QMainWindow {
-public:
+class StandIn : public QMainWindow
+{
+  public:
     explicit StandIn(const QString& name) { setObjectName(name); }
 };
 
@@ -56,8 +58,8 @@ inline void forgetTargets()
 {
     using core::WindowId;
     for (WindowId id : {WindowId::Frmpath, WindowId::frmAbout, WindowId::frmsyspass, WindowId::frmprava,
-                        WindowId::frmred, WindowId::frmfind, WindowId::frmstat, WindowId::frmpols,
-                        WindowId::frmmonit, WindowId::frmresul, WindowId::frmapp})
+                        WindowId::frmred, WindowId::frmfind, WindowId::frmstat, WindowId::frmpols, WindowId::frmmonit,
+                        WindowId::frmresul, WindowId::frmapp})
         core::registerWindow(id, {});
 }
 
@@ -67,8 +69,9 @@ inline void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-class Bank {
-public:
+class Bank
+{
+  public:
     Bank()
     {
         const db::SystemFiles& p = pristine();
@@ -118,7 +121,8 @@ public:
     static int count(const QString& path, const QString& fromWhere)
     {
         auto d = open(path);
-        auto rs = d->openRecordset(QStringLiteral("select count(*) as n from ") + fromWhere, db::RecordsetType::Snapshot);
+        auto rs =
+            d->openRecordset(QStringLiteral("select count(*) as n from ") + fromWhere, db::RecordsetType::Snapshot);
         return rs->value(QStringLiteral("n")).toLong();
     }
     int countMain(const QString& fromWhere) const { return count(files_.main, fromWhere); }
@@ -153,8 +157,7 @@ public:
     }
 
     // A test with ordinary parameters; `more` sets other columns of the new row.
-    qint32 addTest(qint32 disciplinaid, const QString& name,
-                   const std::function<void(db::Recordset&)>& more = {}) const
+    qint32 addTest(qint32 disciplinaid, const QString& name, const std::function<void(db::Recordset&)>& more = {}) const
     {
         auto d = main();
         auto rs = d->openRecordset(QStringLiteral("select * from scenarii"));
@@ -235,11 +238,11 @@ public:
         rs->update();
     }
 
-private:
+  private:
     static qint32 lastId(db::Database& d, const QString& table, const QString& key)
     {
-        auto rs = d.openRecordset(QStringLiteral("select max(%1) as m from %2").arg(key, table),
-                                  db::RecordsetType::Snapshot);
+        auto rs =
+            d.openRecordset(QStringLiteral("select max(%1) as m from %2").arg(key, table), db::RecordsetType::Snapshot);
         return rs->value(QStringLiteral("m")).toLong();
     }
 

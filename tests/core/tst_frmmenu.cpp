@@ -12,22 +12,44 @@
 
 using namespace frmmenutest;
 
-namespace {
+namespace
+{
 
-const QStringList everyItem{
-    "mnuscen",       "mnuscenselect", "mnuscenword",          "mnuscenexport",     "mnuscenimport",
-    "mnuscenexit",   "mnured",        "mnuredparam",          "mnuredvopr",        "mnures",
-    "mnuresopros",   "mnuresstat",    "mnusys",               "mnusyspols",        "mnusysparol",
-    "mnutools",      "mnutoolsmonit", "mnutoolsconv",         "mnutoolsconvfrompelk", "mnutoolsconvtotxt",
-    "mnutoolsbd",    "mnutoolsbdcompact", "mnuraiting",       "mnuraitingshow",    "mnuraitinghide",
-    "mnuhelp",       "mnuhelpprog"};
+const QStringList everyItem{"mnuscen",
+                            "mnuscenselect",
+                            "mnuscenword",
+                            "mnuscenexport",
+                            "mnuscenimport",
+                            "mnuscenexit",
+                            "mnured",
+                            "mnuredparam",
+                            "mnuredvopr",
+                            "mnures",
+                            "mnuresopros",
+                            "mnuresstat",
+                            "mnusys",
+                            "mnusyspols",
+                            "mnusysparol",
+                            "mnutools",
+                            "mnutoolsmonit",
+                            "mnutoolsconv",
+                            "mnutoolsconvfrompelk",
+                            "mnutoolsconvtotxt",
+                            "mnutoolsbd",
+                            "mnutoolsbdcompact",
+                            "mnuraiting",
+                            "mnuraitingshow",
+                            "mnuraitinghide",
+                            "mnuhelp",
+                            "mnuhelpprog"};
 
 } // namespace
 
-class tst_frmmenu : public QObject {
+class tst_frmmenu : public QObject
+{
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<Bank> bank;
     std::unique_ptr<ui::ScopedPrompt> prompt;
     qint32 physics = 0, algebra = 0;
@@ -50,7 +72,7 @@ private:
         return w;
     }
 
-private slots:
+  private slots:
     void init()
     {
         bank = std::make_unique<Bank>();
@@ -106,14 +128,13 @@ private slots:
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QStringList>("disabled");
         QTest::newRow("activate without test")
-            << "activate without test"
-            << QStringList{"mnuscenexport", "mnured",      "mnuresstat", "mnutoolsconvtotxt",
-                           "mnuraiting",    "mnuscenword", "mnusysparol"};
+            << "activate without test" << QStringList{"mnuscenexport", "mnured",      "mnuresstat", "mnutoolsconvtotxt",
+                                                      "mnuraiting",    "mnuscenword", "mnusysparol"};
         QTest::newRow("activate with test") << "activate with test" << QStringList{"mnusysparol"};
         QTest::newRow("catalogue opened")
             << "catalogue opened"
-            << QStringList{"mnuscenexport", "mnured",  "mnuresstat", "mnutoolsconvtotxt", "mnuraiting", "mnuscenword",
-                           "mnuscenimport", "mnures",  "mnusys",     "mnutools",          "mnuhelp",    "mnusysparol"};
+            << QStringList{"mnuscenexport", "mnured", "mnuresstat", "mnutoolsconvtotxt", "mnuraiting", "mnuscenword",
+                           "mnuscenimport", "mnures", "mnusys",     "mnutools",          "mnuhelp",    "mnusysparol"};
         // Opening the catalogue leaves export, statistics and the writer as they were.
         QTest::newRow("catalogue opened with test")
             << "catalogue opened with test"
@@ -254,10 +275,7 @@ private slots:
         QCOMPARE(core::globals().curscenarioid, equations);
     }
 
-    void navigationToAWindowNotBuiltDoesNothing_data()
-    {
-        navigation_data();
-    }
+    void navigationToAWindowNotBuiltDoesNothing_data() { navigation_data(); }
     void navigationToAWindowNotBuiltDoesNothing()
     {
         QFETCH(QString, item);
@@ -358,7 +376,8 @@ private slots:
         core::frmmenu::setCommand(QStringLiteral("mnuscenimport"), [](core::frmmenu&) {
             throw db::Error(3024, QStringLiteral("Файл не найден"), QStringLiteral("DAO.Workspace"));
         });
-        (*prompt)->answerMessage(ui::Answer::Ok, QStringLiteral("Описание: Файл не найден\nНомер: 3024\nПричина: DAO.Workspace"));
+        (*prompt)->answerMessage(ui::Answer::Ok,
+                                 QStringLiteral("Описание: Файл не найден\nНомер: 3024\nПричина: DAO.Workspace"));
         QVERIFY(choose(w, QStringLiteral("mnuscenimport")));
         QCOMPARE(core::currentWindow(), w);
     }

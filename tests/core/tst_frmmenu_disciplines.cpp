@@ -8,7 +8,8 @@
 
 using namespace frmmenutest;
 
-namespace {
+namespace
+{
 
 const QString discDeleteQuestion = QStringLiteral(
     "ВНИМАНИЕ! Будут удалены все тесты, входящие в эту дисциплину, а также все опросы, проведенные по этим "
@@ -16,10 +17,11 @@ const QString discDeleteQuestion = QStringLiteral(
 
 } // namespace
 
-class tst_frmmenu_disciplines : public QObject {
+class tst_frmmenu_disciplines : public QObject
+{
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<Bank> bank;
     std::unique_ptr<ui::ScopedPrompt> prompt;
     qint32 physics = 0, biology = 0, algebra = 0;
@@ -52,7 +54,7 @@ private:
         QVERIFY(!usable(child<QPushButton>(w, "cmddisccancel")));
     }
 
-private slots:
+  private slots:
     void init()
     {
         bank = std::make_unique<Bank>();
@@ -121,8 +123,8 @@ private slots:
         QTest::addColumn<QString>("current");
         QTest::newRow("sorts first") << "аэродинамика" << QStringList{"Алгебра", "аэродинамика", "биология", "Физика"}
                                      << "Алгебра";
-        QTest::newRow("sorts before all") << "Авиация" << QStringList{"Авиация", "Алгебра", "биология", "Физика"}
-                                          << "Авиация";
+        QTest::newRow("sorts before all")
+            << "Авиация" << QStringList{"Авиация", "Алгебра", "биология", "Физика"} << "Авиация";
         QTest::newRow("sorts last") << "Язык" << QStringList{"Алгебра", "биология", "Физика", "Язык"} << "Алгебра";
     }
     void addingMakesTheFirstInNameOrderCurrent()
@@ -275,8 +277,8 @@ private slots:
         QCOMPARE(child<QListWidget>(w, "lstscenlist")->count(), 0);
         QVERIFY(!child<QGroupBox>(w, "frascenpar")->isVisible());
         QVERIFY(usable(child<QPushButton>(w, "cmddiscadd")));
-        for (const char* b : {"cmddiscedit", "cmddiscdelete", "cmdscenadd", "cmdscenselect", "cmdscenedit",
-                              "cmdscendelete"})
+        for (const char* b :
+             {"cmddiscedit", "cmddiscdelete", "cmdscenadd", "cmdscenselect", "cmdscenedit", "cmdscendelete"})
             QVERIFY2(!usable(child<QPushButton>(w, b)), b);
 
         // A cancelled first add returns to that state.

@@ -10,10 +10,11 @@
 
 using namespace frmmenutest;
 
-class tst_frmmenu_raiting : public QObject {
+class tst_frmmenu_raiting : public QObject
+{
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<Bank> bank;
     std::unique_ptr<ui::ScopedPrompt> prompt;
     qint32 physics = 0, rated = 0, plain = 0;
@@ -48,7 +49,7 @@ private:
             .toText();
     }
 
-private slots:
+  private slots:
     void init()
     {
         bank = std::make_unique<Bank>();
@@ -60,7 +61,8 @@ private slots:
             const char* names[] = {"Новичок", "Ученик", "Знаток", "Мастер", "Гуру"};
             for (int i = 0; i < 5; ++i) {
                 rs.setValue(QStringLiteral("msgzagolovok%1").arg(i + 1), db::Value(QString::fromUtf8(names[i])));
-                rs.setValue(QStringLiteral("msgraiting%1").arg(i + 1), db::Value(QStringLiteral("Текст %1").arg(i + 1)));
+                rs.setValue(QStringLiteral("msgraiting%1").arg(i + 1),
+                            db::Value(QStringLiteral("Текст %1").arg(i + 1)));
             }
         });
         plain = bank->addTest(physics, QStringLiteral("Без рейтинга"));
@@ -135,7 +137,8 @@ private slots:
         QVERIFY(press(w, QStringLiteral("cmdscenraitingrec")));
         QCOMPARE(stored(plain, "msgcaption"), QStringLiteral("Итог 'теста'"));
         for (int i = 0; i < 5; ++i) {
-            QCOMPARE(stored(plain, QStringLiteral("msgzagolovok%1").arg(i + 1)), QStringLiteral("Уровень %1").arg(i + 1));
+            QCOMPARE(stored(plain, QStringLiteral("msgzagolovok%1").arg(i + 1)),
+                     QStringLiteral("Уровень %1").arg(i + 1));
             QCOMPARE(stored(plain, QStringLiteral("msgraiting%1").arg(i + 1)),
                      QStringLiteral("Описание\nуровня %1").arg(i + 1));
         }

@@ -11,7 +11,8 @@
 
 using namespace frmmenutest;
 
-namespace {
+namespace
+{
 
 const QString scenDeleteQuestion = QStringLiteral(
     "ВНИМАНИЕ! Будут удалены все вопросы этого теста, а также все опросы, проведенные по этому тесту. Вы уверены?");
@@ -87,8 +88,11 @@ const QList<DisplayCase>& displayCases()
              for (const char* c : {"naprav", "indik", "limvopr", "limscen"})
                  set(rs, c, db::Value());
          },
-         {{"cboscenparnaprav", "нет"}, {"cboscenparindik", "нет"}, {"cboscenparlimvopr", "нет"},
-          {"cboscenparlimscen", "нет"}, {"txtscenpartimescen", "1:30:00"}},
+         {{"cboscenparnaprav", "нет"},
+          {"cboscenparindik", "нет"},
+          {"cboscenparlimvopr", "нет"},
+          {"cboscenparlimscen", "нет"},
+          {"txtscenpartimescen", "1:30:00"}},
          {},
          {"txtscenpartimescen", "lblscenpartimescen"}},
         {"time with a date part shows its time of day",
@@ -117,7 +121,8 @@ const QList<DisplayCase>& displayCases()
              set(rs, "porvoprosov", db::Value(qint32(0)));
              set(rs, "prevent2", db::Value(true));
          },
-         {{"cboscenpartipcon", "рейт.-квадрат"}, {"cboscenparporvopr", "по возрастанию"},
+         {{"cboscenpartipcon", "рейт.-квадрат"},
+          {"cboscenparporvopr", "по возрастанию"},
           {"chkscenparprevent", "ticked"}},
          {},
          {}},
@@ -144,10 +149,11 @@ const QList<DisplayCase>& displayCases()
 
 } // namespace
 
-class tst_frmmenu_scenarios : public QObject {
+class tst_frmmenu_scenarios : public QObject
+{
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<Bank> bank;
     std::unique_ptr<ui::ScopedPrompt> prompt;
     qint32 physics = 0, algebra = 0, biology = 0;
@@ -210,7 +216,7 @@ private:
         QCOMPARE(child<QLabel>(w, "lblscenparstatus")->text(), status);
     }
 
-private slots:
+  private slots:
     void init()
     {
         bank = std::make_unique<Bank>();
@@ -296,13 +302,13 @@ private slots:
         QVERIFY(press(w, QStringLiteral("cmdscenadd")));
         verifyEditing(w, QStringLiteral("Создание нового сценария"));
         const QList<QPair<QString, QString>> expected{
-            {"txtscenparname", ""},          {"txtscenparauthor", ""},        {"txtscenpardate", "05.03.2024"},
-            {"lblscenparallvopros", "0"},    {"lblscenparpomvopros", "0"},    {"txtscenparcrit3", "70"},
-            {"txtscenparcrit4", "80"},       {"txtscenparcrit5", "95"},       {"txtscenparcritzachet", "70"},
-            {"cboscenparnum", "процентом"},  {"cboscenpartipcon", "оценка"},  {"cboscenparporvopr", "случайный"},
-            {"txtscenparnumproc", "100"},    {"txtscenparnumvalue", "20"},    {"cboscenparindik", "нет"},
-            {"cboscenparnaprav", "да"},      {"rtbscenparcomment", ""},       {"cboscenparlimvopr", "нет"},
-            {"cboscenparlimscen", "нет"},    {"txtscenpartimescen", "2:00:00"}, {"chkscenparprevent", "cleared"}};
+            {"txtscenparname", ""},         {"txtscenparauthor", ""},          {"txtscenpardate", "05.03.2024"},
+            {"lblscenparallvopros", "0"},   {"lblscenparpomvopros", "0"},      {"txtscenparcrit3", "70"},
+            {"txtscenparcrit4", "80"},      {"txtscenparcrit5", "95"},         {"txtscenparcritzachet", "70"},
+            {"cboscenparnum", "процентом"}, {"cboscenpartipcon", "оценка"},    {"cboscenparporvopr", "случайный"},
+            {"txtscenparnumproc", "100"},   {"txtscenparnumvalue", "20"},      {"cboscenparindik", "нет"},
+            {"cboscenparnaprav", "да"},     {"rtbscenparcomment", ""},         {"cboscenparlimvopr", "нет"},
+            {"cboscenparlimscen", "нет"},   {"txtscenpartimescen", "2:00:00"}, {"chkscenparprevent", "cleared"}};
         for (const auto& [control, text] : expected)
             QCOMPARE(shown(w, control), text);
         QVERIFY(!child<QLineEdit>(w, "txtscenpartimescen")->isVisible());
@@ -332,7 +338,7 @@ private slots:
         QVERIFY(press(w, QStringLiteral("cmdscenupdate")));
 
         const qint32 id = idOf(name);
-QVERIFY(id != 0);
+        QVERIFY(id != 0);
         QCOMPARE(stored(id, "scenario").toText(), name);
         QCOMPARE(stored(id, "scenauthor").toText(), QStringLiteral("Д'Артаньян"));
         QCOMPARE(stored(id, "scencomment").toText(), QStringLiteral("Первая строка\nO'Neil"));
@@ -368,8 +374,8 @@ QVERIFY(id != 0);
         QVERIFY(press(w, QStringLiteral("cmdscenadd")));
         QVERIFY(press(w, QStringLiteral("cmdscenupdate")));
         QCOMPARE(bank->countMain(QStringLiteral("scenarii")), 3);
-        const qint32 id = bank->value(QStringLiteral("select max(scenarioid) as m from scenarii"), QStringLiteral("m"))
-                              .toLong();
+        const qint32 id =
+            bank->value(QStringLiteral("select max(scenarioid) as m from scenarii"), QStringLiteral("m")).toLong();
         // Empty boxes are written as empty text, not left empty.
         for (const char* column : {"scenario", "scenauthor", "scencomment"}) {
             QVERIFY2(!stored(id, column).isNull(), column);
@@ -443,10 +449,18 @@ QVERIFY(id != 0);
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("threshold") << "txtscenparcrit3" << "много" << "В поле «3, %» должно стоять целое число.";
-        QTest::newRow("empty count") << "txtscenparnumvalue" << "" << "В поле «Число» должно стоять целое число.";
-        QTest::newRow("date") << "txtscenpardate" << "31.02.2024" << "В поле «Дата создания» должна стоять дата.";
-        QTest::newRow("time") << "txtscenpartimescen" << "25 часов" << "В поле «Время на тест» должно стоять время.";
+        QTest::newRow("threshold") << "txtscenparcrit3"
+                                   << "много"
+                                   << "В поле «3, %» должно стоять целое число.";
+        QTest::newRow("empty count") << "txtscenparnumvalue"
+                                     << ""
+                                     << "В поле «Число» должно стоять целое число.";
+        QTest::newRow("date") << "txtscenpardate"
+                              << "31.02.2024"
+                              << "В поле «Дата создания» должна стоять дата.";
+        QTest::newRow("time") << "txtscenpartimescen"
+                              << "25 часов"
+                              << "В поле «Время на тест» должно стоять время.";
         QTest::newRow("long name") << "txtscenparname" << QString(300, QChar(u'щ'))
                                    << "Текст в поле «Название» длиннее 255 символов.";
     }
