@@ -3,6 +3,8 @@
 
 #include "frmmenufixture.h"
 
+#include "core/frmabout.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -206,6 +208,20 @@ class tst_frmmenu : public QObject
         QCOMPARE(child<QLineEdit>(back, "txtscenparname")->text(), QStringLiteral("Уравнения"));
         for (const QString& item : everyItem)
             QCOMPARE(back->menuItem(item)->isEnabled(), item != QLatin1String("mnusysparol"));
+    }
+
+    void aboutBoxAndBack()
+    {
+        core::registerWindow(core::WindowId::frmAbout, [] { return new core::frmAbout; });
+        core::frmmenu* w = situation(QStringLiteral("test chosen"));
+        QVERIFY(choose(w, QStringLiteral("mnuhelpprog")));
+        QWidget* about = core::currentWindow();
+        QVERIFY(qobject_cast<core::frmAbout*>(about));
+        QVERIFY(press(about, QStringLiteral("cmdOK")));
+        auto* back = qobject_cast<core::frmmenu*>(core::currentWindow());
+        QVERIFY(back);
+        QCOMPARE(child<QLineEdit>(back, "txtscenparname")->text(), QStringLiteral("Уравнения"));
+        QVERIFY(reachable(back, QStringLiteral("mnuredvopr")));
     }
 
     void parameterCombosHoldEachItemOnce()
