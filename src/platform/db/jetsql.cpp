@@ -390,7 +390,9 @@ private:
     Translation remove();
     void end();
 
-    SelectParts selectParts(const Scope* outer);
+    // unionNames: for a later part of a union, the result names of the first part, by which the
+    // ORDER BY at the end of the union may order.
+    SelectParts selectParts(const Scope* outer, const QStringList* unionNames = nullptr);
     QString finishSelect(const SelectParts& p, bool keyOrder, bool* ordered = nullptr) const;
     QString subquery(const Scope& scope, std::optional<FieldType>* type);
     void tableList(Scope& scope, SelectParts& p);
@@ -416,7 +418,6 @@ private:
     std::vector<Token> toks_;
     size_t pos_ = 0;
     const Schema& schema_;
-    int exprNumber_ = 1000;
 };
 
 void Parser::end()
@@ -512,14 +513,17 @@ QString Parser::tableRef(Scope& scope, SelectParts& p)
 
 QString Parser::fromItem(Scope& scope, SelectParts& p)
 {
-    QString sql;
-    if (acceptOp(Op::LParen)) {
+    // One table, or a parenthesised join; then the joins that follow it.
+    auto operand = [&] {
+        if (!acceptOp(Op::LParen))
+            return tableRef(scope, p);
         if (isKw(Kw::Select))
             syntax(QStringLiteral("подзапрос в FROM не поддерживается"), peek());
-        sql = u'(' + fromItem(scope, p);
-    } else {
-        sql = tableRef(scope, p);
-    }
+        QString inner = u'(' + fromItem(scope, p);
+        expectOp(Op::RParen, ")");
+        return inner + u')';
+    };
+    QString sql = operand();
     for (;;) {
         QString join;
         if (isKw(Kw::Inner) && isKw(Kw::Join, 1)) {
@@ -531,22 +535,13 @@ QString Parser::fromItem(Scope& scope, SelectParts& p)
         } else if (isKw(Kw::Join) || isKw(Kw::Full) || isKw(Kw::Outer)) {
             syntax(QStringLiteral("ожидается INNER JOIN, LEFT JOIN или RIGHT JOIN"), peek());
         } else {
-            break;
+            return sql;
         }
-        QString right;
-        if (acceptOp(Op::LParen))
-            right = u'(' + fromItem(scope, p);
-        else
-            right = tableRef(scope, p);
+        const QString right = operand();
         expectKw(Kw::On, "ON");
         const Expr on = expr(scope);
         sql += join + right + QLatin1String(" ON ") + on.sql;
     }
-    if (sql.startsWith(u'(')) {
-        expectOp(Op::RParen, ")");
-        sql += u')';
-    }
-    return sql;
 }
 
 void Parser::tableList(Scope& scope, SelectParts& p)
@@ -557,8 +552,9 @@ void Parser::tableList(Scope& scope, SelectParts& p)
     p.head += QLatin1String(" FROM ") + sql;
 }
 
-SelectParts Parser::selectParts(const Scope* outer)
+SelectParts Parser::selectParts(const Scope* outer, const QStringList* unionNames)
 {
+    int exprNumber = 1000; // unnamed results are Expr1000, Expr1001, ... in each select
     expectKw(Kw::Select, "SELECT");
     SelectParts p;
     if (acceptKw(Kw::Distinct))
@@ -652,7 +648,7 @@ SelectParts Parser::selectParts(const Scope* outer)
             syntax(QStringLiteral("имя поля без AS"), peek());
         }
         if (name.isEmpty())
-            name = e.column.isEmpty() ? QStringLiteral("Expr") + QString::number(exprNumber_++) : e.column;
+            name = e.column.isEmpty() ? QStringLiteral("Expr") + QString::number(exprNumber++) : e.column;
         if (name.isEmpty())
             syntax(QStringLiteral("пустое имя поля"), startTok);
         addItem(e, name, e.column.isEmpty() ? QString() : e.table);
@@ -710,7 +706,13 @@ SelectParts Parser::selectParts(const Scope* outer)
             if (peek().type == Tok::Number)
                 syntax(QStringLiteral("номер поля в ORDER BY не поддерживается"), peek());
             OrderTerm t;
-            t.e = expr(scope);
+            if (unionNames && isName() && !isOp(Op::Dot, 1) && !isOp(Op::LParen, 1)
+                && unionNames->contains(peek().view, Qt::CaseInsensitive)) {
+                t.e.column = toks_[pos_++].view.toString();
+                t.e.sql = quoteIdent(t.e.column);
+            } else {
+                t.e = expr(scope);
+            }
             if (acceptKw(Kw::Desc))
                 t.desc = true;
             else
@@ -776,7 +778,7 @@ Translation Parser::select()
             syntax(QStringLiteral("ORDER BY допускается только в конце объединения"), peek());
         ++pos_;
         unionAll.push_back(acceptKw(Kw::All));
-        parts.push_back(selectParts(nullptr));
+        parts.push_back(selectParts(nullptr, &parts.front().names));
         if (parts.back().names.size() != parts.front().names.size())
             raise(err::syntaxError, QStringLiteral("Число полей в запросах объединения не совпадает."));
     }

@@ -282,6 +282,13 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"unionAllOtherWayRound",
                   "select count(*) from otveti where otveti.oprosid=7 union all select count(*) from otveti where otveti.itog=1 and otveti.oprosid=7",
                   {"2", "1"}},
+        QueryCase{"unionOrderedByFirstNames",
+                  "select groupi.groupname from groupi union all select polsovateli.family from polsovateli where polsovateli.groupid=2 "
+                  "order by groupname desc",
+                  {"Б-2", "Аксёнов", "а-1"}},
+        QueryCase{"unionOfRowsKeepsEachPartInKeyOrder",
+                  "select groupi.groupname from groupi union all select disciplini.disciplina from disciplini where disciplini.disciplinaid>3",
+                  {"Б-2", "а-1", "Ежи", "Жуки"}},
         QueryCase{"inListWithBlanks", "select oprosi.oprosid from oprosi   where oprosi.oprosid in (7 , 6 ) order by oprosi.oprosid", {"6", "7"}},
         QueryCase{"longOrChain", "select oprosi.oprosid from oprosi where oprosi.oprosid=5 or oprosi.oprosid=7 or oprosi.oprosid=6", {"5", "6", "7"}},
         QueryCase{"dateValueOfRegionalText",
@@ -327,6 +334,14 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"inSubquery", "select scenarii.scenarioid from scenarii where scenarii.scenarioid in (select voprosi.scenarioid from voprosi where voprosi.tipotvet=4)", {"1"}},
         QueryCase{"innerJoin", "select polsovateli.family, groupi.groupname from polsovateli inner join groupi on polsovateli.groupid=groupi.groupid where groupi.groupid=1",
                   {"Яковлев|Б-2", "ёжиков|Б-2"}},
+        QueryCase{"nestedJoins",
+                  "select polsovateli.family, oprosi.oprosid from (polsovateli inner join groupi on polsovateli.groupid=groupi.groupid) "
+                  "inner join oprosi on oprosi.polsovatelid=polsovateli.polsovatelid where groupi.groupname='б-2' order by oprosi.oprosid",
+                  {"ёжиков|6", "Яковлев|7"}},
+        QueryCase{"leftJoinKeepsUnmatched",
+                  "select groupi.groupname, polsovateli.family from groupi left join polsovateli on polsovateli.groupid=groupi.groupid "
+                  "and polsovateli.name='Олег'",
+                  {"Б-2|ёжиков", "а-1|~"}},
         QueryCase{"tableAlias", "select p.family from polsovateli as p, groupi g where p.groupid=g.groupid and g.groupname='А-1'", {"Аксёнов"}},
         QueryCase{"topN", "select top 2 voprosi.voprosid from voprosi order by voprosi.voprosid desc", {"4", "3"}},
         QueryCase{"groupByOrdersGroups", "select otveti.oprosid, count(*) as n from otveti group by otveti.oprosid", {"5|1", "7|2"}},
@@ -521,6 +536,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"subqueryInFrom", "select * from (select * from groupi)", db::err::syntaxError},
         RefusalCase{"orderInsideUnion", "select groupi.groupid from groupi order by groupi.groupid union all select groupi.groupid from groupi", db::err::syntaxError},
         RefusalCase{"unionOfDifferentWidths", "select groupi.groupid from groupi union all select groupi.groupid, groupi.groupname from groupi", db::err::syntaxError},
+        RefusalCase{"unionOrderedByOtherName", "select groupi.groupname from groupi union all select polsovateli.family from polsovateli "
+                    "order by family", db::err::syntaxError},
         RefusalCase{"identityElsewhere", "select @@identity + 1", db::err::syntaxError},
         RefusalCase{"unknownTable", "select * from nosuchtable", db::jetsql::errUnknownTable},
         RefusalCase{"unknownColumn", "select groupi.nosuch from groupi", db::jetsql::errUnknownField},
