@@ -34,6 +34,11 @@ struct Expr {
     bool aggregate = false;
     QString column;      // bare name of a plain column reference
     QString table;       // and the table (or alias) it belongs to
+    bool stable = false; // a column, or the day or time of one: the same value wherever it is read
+    // For "stable = literal": the two sides as written out, so that a chain of such tests joined
+    // by OR can become one IN list.
+    QString eqLeft;
+    QString eqRight;
 };
 
 struct TableRef {
@@ -70,6 +75,18 @@ struct SelectParts {
 bool textual(const std::optional<FieldType>& t)
 {
     return t && (*t == FieldType::Text || *t == FieldType::Memo);
+}
+
+bool numericType(const std::optional<FieldType>& t)
+{
+    return t && (*t == FieldType::Long || *t == FieldType::Double || *t == FieldType::Boolean);
+}
+
+// Whether two operands are compared as texts (in the Russian order, case ignored): a number
+// column compared with a quoted number is still compared as a number.
+bool comparedAsText(const std::optional<FieldType>& a, const std::optional<FieldType>& b)
+{
+    return (textual(a) && !numericType(b)) || (textual(b) && !numericType(a));
 }
 
 void appendIdent(QString& out, QStringView name)
@@ -977,32 +994,59 @@ Translation Parser::remove()
 
 Expr Parser::orExpr(const Scope& s)
 {
-    Expr l = andExpr(s);
-    while (acceptKw(Kw::Or)) {
-        const Expr r = andExpr(s);
-        l.sql = cat({wrap(l, pOr), u" OR ", wrap(r, pOr, true)});
-        l.prec = pOr;
-        l.lit = Lit::None;
-        l.type = FieldType::Boolean;
-        l.column.clear();
-        l.aggregate = l.aggregate || r.aggregate;
+    Expr first = andExpr(s);
+    if (!isKw(Kw::Or))
+        return first;
+    std::vector<Expr> terms;
+    terms.push_back(std::move(first));
+    while (acceptKw(Kw::Or))
+        terms.push_back(andExpr(s));
+    Expr out;
+    out.prec = pOr;
+    out.type = FieldType::Boolean;
+    bool sameTest = true;
+    for (const Expr& t : terms) {
+        out.aggregate = out.aggregate || t.aggregate;
+        sameTest = sameTest && !t.eqLeft.isEmpty() && t.eqLeft == terms.front().eqLeft;
     }
-    return l;
+    if (sameTest) {
+        // a=1 or a=2 or ... is a=any of them; as one list it has no depth, whereas SQLite refuses
+        // a chain of a thousand ORs (the result list deletes every selected attempt in one text).
+        out.sql = terms.front().eqLeft + QLatin1String(" IN (");
+        for (size_t i = 0; i < terms.size(); ++i) {
+            if (i)
+                out.sql += QLatin1String(", ");
+            out.sql += terms[i].eqRight;
+        }
+        out.sql += u')';
+        out.prec = pEq;
+        return out;
+    }
+    for (size_t i = 0; i < terms.size(); ++i) {
+        if (i)
+            out.sql += QLatin1String(" OR ");
+        out.sql += wrap(terms[i], pOr, i > 0);
+    }
+    return out;
 }
 
 Expr Parser::andExpr(const Scope& s)
 {
     Expr l = notExpr(s);
+    if (!isKw(Kw::And))
+        return l;
+    Expr out;
+    out.sql = wrap(l, pAnd);
+    out.prec = pAnd;
+    out.type = FieldType::Boolean;
+    out.aggregate = l.aggregate;
     while (acceptKw(Kw::And)) {
         const Expr r = notExpr(s);
-        l.sql = cat({wrap(l, pAnd), u" AND ", wrap(r, pAnd, true)});
-        l.prec = pAnd;
-        l.lit = Lit::None;
-        l.type = FieldType::Boolean;
-        l.column.clear();
-        l.aggregate = l.aggregate || r.aggregate;
+        out.sql += QLatin1String(" AND ");
+        out.sql += wrap(r, pAnd, true);
+        out.aggregate = out.aggregate || r.aggregate;
     }
-    return l;
+    return out;
 }
 
 Expr Parser::notExpr(const Scope& s)
@@ -1031,13 +1075,20 @@ Expr Parser::comparison(const Scope& s)
             Expr r = concat(s);
             comparable(l, r);
             const int level = op == Op::Eq || op == Op::Ne ? pEq : pRel;
-            const bool text = textual(l.type) || textual(r.type);
+            const bool text = comparedAsText(l.type, r.type);
             const QString left = text ? collated(l).sql : wrap(l, level);
             static const QString ops[] = {QString(), QString(), QString(), QString(), QString(), QString(),
                                           QStringLiteral(" = "), QStringLiteral(" <> "), QStringLiteral(" < "),
                                           QStringLiteral(" > "), QStringLiteral(" <= "), QStringLiteral(" >= ")};
             Expr out;
             out.sql = cat({left, ops[static_cast<int>(op)], wrap(r, level, true)});
+            if (op == Op::Eq && l.stable && r.lit != Lit::None && r.lit != Lit::Null) {
+                out.eqLeft = left;
+                out.eqRight = r.sql;
+            } else if (op == Op::Eq && r.stable && l.lit != Lit::None && l.lit != Lit::Null) {
+                out.eqLeft = text ? collated(r).sql : wrap(r, pEq);
+                out.eqRight = l.sql;
+            }
             out.prec = level;
             out.type = FieldType::Boolean;
             out.aggregate = l.aggregate || r.aggregate;
@@ -1058,7 +1109,7 @@ Expr Parser::comparison(const Scope& s)
             Expr l2 = l;
             comparable(l2, lo);
             comparable(l, hi);
-            const bool text = textual(l.type) || textual(lo.type) || textual(hi.type);
+            const bool text = comparedAsText(l.type, lo.type) || comparedAsText(l.type, hi.type);
             Expr out;
             out.sql = (text ? collated(l).sql : wrap(l, pEq)) + (negated ? QLatin1String(" NOT BETWEEN ") : QLatin1String(" BETWEEN "))
                       + wrap(lo, pEq, true) + QLatin1String(" AND ") + wrap(hi, pEq, true);
@@ -1072,7 +1123,7 @@ Expr Parser::comparison(const Scope& s)
             pos_ += ahead + 1;
             expectOp(Op::LParen, "(");
             QString list;
-            bool text = textual(l.type);
+            bool text = false;
             bool aggregate = l.aggregate;
             if (isKw(Kw::Select)) {
                 list = subquery(s, nullptr);
@@ -1082,7 +1133,7 @@ Expr Parser::comparison(const Scope& s)
                     Expr item = expr(s);
                     Expr probe = l;
                     comparable(probe, item);
-                    text = text || textual(item.type);
+                    text = text || comparedAsText(l.type, item.type);
                     aggregate = aggregate || item.aggregate;
                     items << item.sql;
                 } while (acceptOp(Op::Comma));
@@ -1263,6 +1314,7 @@ Expr Parser::column(const Scope& s, const Token* qualifier, const Token& name)
             raise(errUnknownField, QStringLiteral("В таблице «%1» нет поля «%2».").arg(t->name, e.column));
         e.sql = qualifiedName(t->ref(), e.column);
         e.table = t->ref();
+        e.stable = true;
         return e;
     }
     for (const Scope* sc = &s; sc; sc = sc->outer) {
@@ -1281,6 +1333,7 @@ Expr Parser::column(const Scope& s, const Token* qualifier, const Token& name)
         if (found) {
             e.sql = qualifiedName(found->ref(), e.column);
             e.table = found->ref();
+            e.stable = true;
             return e;
         }
         if (sc->aliases) {
@@ -1358,6 +1411,7 @@ Expr Parser::call(const Scope& s, const Token& nameTok)
         out.sql = QLatin1String("jet_") + name + u'(' + a.sql + u')';
         out.type = FieldType::Date;
         out.aggregate = a.aggregate;
+        out.stable = a.stable;
         return out;
     }
     raise(err::syntaxError, QStringLiteral("Неизвестная функция «%1» в выражении.").arg(nameTok.view.toString()));

@@ -480,6 +480,24 @@ TEST_F(JetSql, identityAsksForTheLastRowid)
     EXPECT_EQ(tr(QStringLiteral("select @@identity as newid")).resultNames, list({"newid"}));
 }
 
+TEST_F(JetSql, thousandsOfOrsOnOneColumnRunAsOneList)
+{
+    // The result list deletes every selected attempt with one text; SQLite alone would refuse
+    // an expression that deep.
+    QString text = QStringLiteral("delete from oprosi where oprosi.oprosid=1");
+    for (int id = 2; id <= 3000; ++id)
+        text += QStringLiteral(" or oprosi.oprosid=") + QString::number(id);
+    exec(text);
+    EXPECT_EQ(rows(QStringLiteral("SELECT oprosid FROM oprosi")), QStringList());
+    // Mixed chains keep their meaning.
+    EXPECT_EQ(run(QStringLiteral("select disciplini.disciplinaid from disciplini where disciplini.disciplina='жуки' or "
+                                 "disciplini.disciplina='ФИЗИКА' or disciplini.disciplinaid=2")),
+              list({"1", "2", "5"}));
+    EXPECT_EQ(run(QStringLiteral("select disciplini.disciplinaid from disciplini where disciplini.disciplinaid=1 or "
+                                 "disciplini.disciplinaid=3 and disciplini.disciplina='x'")),
+              list({"1"}));
+}
+
 TEST_F(JetSql, literalsNeverLeakIntoTheText)
 {
     // Whatever a text literal holds stays a text literal: no comment, no second statement.
