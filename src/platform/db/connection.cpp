@@ -115,12 +115,14 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const Options&
 
         lite::exec(db, "PRAGMA foreign_keys = ON", src);
         if (!c->readOnly_) {
-            // WAL: readers and the one writer do not wait for each other, and a commit needs no
-            // flush of the database file. Measured against the rollback journal (bench/): a
-            // single-row insert outside a transaction costs about 0.1 ms in WAL with
-            // synchronous=NORMAL against several ms with the rollback journal, whose every commit
-            // flushes the journal and the file. NORMAL keeps every commit safe from a crash of
-            // any program; only a power loss can take back the last commits, never corrupt the file.
+            // WAL with synchronous=NORMAL. Readers and the one writer do not wait for each other
+            // (the administration module reads while testing stations write), and a commit
+            // appends to the WAL without flushing the database file. Measured with bench/, 10,000
+            // single-row inserts each outside a transaction: WAL NORMAL 0.7-1.3 s, WAL FULL
+            // 2.1-3.8 s, rollback journal FULL 10-18 s, rollback journal NORMAL 15-18 s. With
+            // NORMAL every statement that has returned survives the crash of any program; only a
+            // power loss or a crash of the system can take back the last commits, and never
+            // leaves a damaged file. FULL would add a flush to every statement for that case alone.
             lite::Statement mode(db, "PRAGMA journal_mode", src);
             const QString current = mode.step(src) ? lite::columnText(mode.get(), 0) : QString();
             mode.finalize();
