@@ -435,6 +435,7 @@ private:
     std::vector<Token> toks_;
     size_t pos_ = 0;
     const Schema& schema_;
+    int depth_ = 0;
 };
 
 void Parser::end()
@@ -1420,6 +1421,14 @@ Expr Parser::call(const Scope& s, const Token& nameTok)
 Expr Parser::primary(const Scope& s)
 {
     const Token& t = peek();
+    // Every nesting passes here; a text nested beyond reason is refused before the stack is.
+    struct Nesting {
+        int& depth;
+        explicit Nesting(int& d) : depth(++d) {}
+        ~Nesting() { --depth; }
+    } nesting(depth_);
+    if (depth_ > 200)
+        syntax(QStringLiteral("слишком глубокая вложенность выражения"), t);
     switch (t.type) {
     case Tok::Number: {
         ++pos_;

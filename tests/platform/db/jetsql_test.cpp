@@ -498,6 +498,20 @@ TEST_F(JetSql, thousandsOfOrsOnOneColumnRunAsOneList)
               list({"1"}));
 }
 
+TEST_F(JetSql, deepNestingIsRefusedNotCrashed)
+{
+    const QString deep = QStringLiteral("select ") + QString(5000, u'(') + u'1' + QString(5000, u')') + QStringLiteral(" as x");
+    try {
+        tr(deep);
+        ADD_FAILURE() << "translated";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.number(), db::err::syntaxError);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("вложенность"))) << e.description().toStdString();
+    }
+    const QString fine = QStringLiteral("select ") + QString(50, u'(') + u'1' + QString(50, u')') + QStringLiteral(" as x");
+    EXPECT_EQ(rows(tr(fine).sql), list({"1"}));
+}
+
 TEST_F(JetSql, literalsNeverLeakIntoTheText)
 {
     // Whatever a text literal holds stays a text literal: no comment, no second statement.
