@@ -10,7 +10,12 @@ namespace db {
 
 namespace {
 
-using Registry = std::map<std::pair<quint64, quint64>, int>;
+// The connections of this process by file, and how many of them hold their file exclusively.
+struct Holders {
+    int open = 0;
+    int exclusive = 0;
+};
+using Registry = std::map<std::pair<quint64, quint64>, Holders>;
 
 Registry& registry()
 {
@@ -58,6 +63,10 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const Options&
         if (!fi.isFile())
             fail::notOurDatabase(path, src);
         if (opts.exclusive && (openInThisProcess(path) || lite::otherProcessHoldsWal(path)))
+            fail::fileInUse(path, src);
+        // Our own exclusive hold would only make this open wait for the lock in vain.
+        const auto held = registry().find(key(lite::fileId(path)));
+        if (held != registry().end() && held->second.exclusive > 0)
             fail::fileInUse(path, src);
     }
 
@@ -141,7 +150,11 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const Options&
         throw;
     }
     c->id_ = lite::fileId(path);
-    ++registry()[key(c->id_)];
+    c->exclusive_ = opts.exclusive;
+    Holders& h = registry()[key(c->id_)];
+    ++h.open;
+    if (c->exclusive_)
+        ++h.exclusive;
     return c;
 }
 
@@ -170,8 +183,12 @@ void Connection::close()
     translations_.clear();
     if (id_.valid()) {
         auto it = registry().find(key(id_));
-        if (it != registry().end() && --it->second <= 0)
-            registry().erase(it);
+        if (it != registry().end()) {
+            if (exclusive_)
+                --it->second.exclusive;
+            if (--it->second.open <= 0)
+                registry().erase(it);
+        }
     }
 }
 

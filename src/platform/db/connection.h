@@ -68,6 +68,7 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     bool readOnly_ = false;
+    bool exclusive_ = false;
     lite::FileId id_;
     mutable std::vector<schema::TableInfo> tables_;
     mutable QHash<QString, int> tableIndex_; // lower-case name -> index into tables_

@@ -187,4 +187,7 @@ TEST_F(EmptyFilesTest, AnExclusiveOpenNeedsTheFileToItself)
     auto only = ws.openDatabase(files.answers, true);
     only->execute(QStringLiteral("insert into otveti(oprosid, voprosid) values (1, 2)"));
     EXPECT_EQ(scalar(*only, QStringLiteral("select count(*) from otveti")).toLong(), 1);
+    EXPECT_EQ(errorOf([&] { ws.openDatabase(files.answers); }), db::err::fileInUse);
+    only->close();
+    EXPECT_EQ(errorOf([&] { ws.openDatabase(files.answers); }), 0);
 }
