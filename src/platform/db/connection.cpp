@@ -19,8 +19,10 @@ using Registry = std::map<std::pair<quint64, quint64>, Holders>;
 
 Registry& registry()
 {
-    static Registry r;
-    return r;
+    // Never destroyed: a database held in some program-wide object is closed after every static
+    // of this file would have gone.
+    static Registry* r = new Registry;
+    return *r;
 }
 
 std::pair<quint64, quint64> key(const lite::FileId& id)

@@ -99,7 +99,7 @@ namespace {
 // Constraint names of our tables carry the kind of rule and the column: len_x, zl_x, dt_x, bool_x.
 [[noreturn]] void constraintFailure(const QString& message, int extended, const QString& source)
 {
-    static const QRegularExpression named(QStringLiteral("(len|zl|dt|bool)_([A-Za-z0-9_]+)"));
+    static const QRegularExpression named(QStringLiteral("^(?:CHECK constraint failed: )?(len|zl|dt|bool)_(.+)$"));
     const QRegularExpressionMatch m = named.match(message);
     if (m.hasMatch()) {
         const QString kind = m.captured(1);

@@ -219,14 +219,15 @@ std::vector<QByteArray> createStatements(const Table& table)
                  ") ON DELETE CASCADE";
         }
         defs << d;
-        const QByteArray plain = c.name.toUtf8();
+        // The constraint's name tells the engine which rule a refused value broke, and where.
+        auto rule = [&](const char* kind) { return "CONSTRAINT " + quoteIdentifier(QLatin1String(kind) + c.name); };
         if (c.type == FieldType::Text)
-            checks << "CONSTRAINT \"len_" + plain + "\" CHECK (length(" + cq + ") <= " +
-                          QByteArray::number(c.size > 0 ? c.size : 255) + ')';
+            checks << rule("len_") + " CHECK (length(" + cq + ") <= " + QByteArray::number(c.size > 0 ? c.size : 255) +
+                          ')';
         if ((c.type == FieldType::Text || c.type == FieldType::Memo) && !c.allowZeroLength)
-            checks << "CONSTRAINT \"zl_" + plain + "\" CHECK (" + cq + " <> '')";
+            checks << rule("zl_") + " CHECK (" + cq + " <> '')";
         if (c.type == FieldType::Date)
-            checks << "CONSTRAINT \"dt_" + plain + "\" CHECK (" + cq + " IS NULL OR " + cq +
+            checks << rule("dt_") + " CHECK (" + cq + " IS NULL OR " + cq +
                           " GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]')";
         if (c.type == FieldType::Boolean)
             booleans << cq;
@@ -241,7 +242,7 @@ std::vector<QByteArray> createStatements(const Table& table)
         for (const QByteArray& b : booleans) {
             notBool << "NEW." + b + " NOT IN (0, 1)";
             sets << b + " = CASE WHEN " + b + " NOT IN (0, 1) THEN " + b + " <> 0 ELSE " + b + " END";
-            const QByteArray name = b.mid(1, b.size() - 2);
+            QByteArray name = b.mid(1, b.size() - 2).replace("\"\"", "\"").replace('\'', "''");
             refuse << "SELECT RAISE(ABORT, 'bool_" + name + "') WHERE typeof(NEW." + b +
                           ") NOT IN ('integer', 'real', 'null');";
         }
@@ -296,7 +297,8 @@ std::vector<TableInfo> readTables(sqlite3* db)
             const QString declared = lite::columnText(info.get(), 1);
             c.type = typeFromDeclared(declared, &c.size).value_or(FieldType::Memo);
             c.notNull = sqlite3_column_int(info.get(), 2) != 0;
-            c.allowZeroLength = !sql.contains(QStringLiteral("\"zl_%1\"").arg(c.name));
+            c.allowZeroLength =
+                !sql.contains(QString::fromUtf8(lite::quoteIdentifier(QStringLiteral("zl_") + c.name)));
             if (sqlite3_column_int(info.get(), 3) > 0) {
                 ++keyColumns;
                 keyIndex = static_cast<int>(t.columns.size());

@@ -400,6 +400,24 @@ TEST_F(Recordsets, TableDefinitionsCreateAndDropTables)
     ext->deleteTableDef(QStringLiteral("scenarii"));
     EXPECT_TRUE(ext->tableDefs().isEmpty());
     EXPECT_EQ(errorOf([&] { ext->deleteTableDef(QStringLiteral("scenarii")); }), 3265);
+    // Names that need quoting keep every rule: size, zero length, Boolean storage.
+    db::TableDef odd = ext->createTableDef(QStringLiteral("Таблица с 'кавычками'"));
+    odd.createField(QStringLiteral("Имя \"поля\""), db::FieldType::Text, 3);
+    odd.createField(QStringLiteral("да'нет"), db::FieldType::Boolean);
+    ext->appendTableDef(odd);
+    auto o = ext->openRecordset(QStringLiteral("select * from [Таблица с 'кавычками']"), RecordsetType::Dynaset);
+    o->addNew();
+    o->setValue(0, db::Value(QStringLiteral("длинно")));
+    EXPECT_EQ(errorOf([&] { o->update(); }), 3163);
+    EXPECT_TRUE(db::Engine::instance().errors().front().description.contains(QStringLiteral("Имя \"поля\"")));
+    o->setValue(0, db::Value(QString(QLatin1String(""))));
+    EXPECT_EQ(errorOf([&] { o->update(); }), 3315);
+    o->setValue(0, db::Value(QStringLiteral("абв")));
+    o->setValue(1, db::Value(-5));
+    o->update();
+    o->requery();
+    EXPECT_EQ(o->value(1), db::Value(true));
+    o->close();
     // The new file is one of ours: it opens again.
     ext->close();
     EXPECT_EQ(errorOf([&] { db::Engine::instance().defaultWorkspace().openDatabase(path(QStringLiteral("export.mdb"))); }),
