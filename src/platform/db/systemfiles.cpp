@@ -267,7 +267,7 @@ void fillDemoBank(const SystemFiles& files, const QString& ownerPassword)
     const std::vector<Attempt> attempts{
         {u1, QDate(2024, 9, 16), QTime(10, 5), QTime(10, 17, 30), 4, 4, 1, "КЛАСС1-01",
          {A{1}, A{1, 1}, none, A{1, 2, 3}, A{2, 1, 3, 4}}, {nullptr, nullptr, "бит", nullptr, nullptr}, {1, 1, 1, 1, 0}},
-        {u2, QDate(2024, 9, 16), QTime(10, 6), QTime(10, 20), 2, 2, 2, "КЛАСС1-02",
+        {u2, QDate(2024, 9, 16), QTime(10, 6), QTime(10, 20), 1, 2, 2, "КЛАСС1-02",
          {A{0, 1}, A{1, 0, 1}, none, A{1, 2, 3}, A{1, 2, 3, 4}}, {nullptr, nullptr, "байт", nullptr, nullptr}, {0, 0, 0, 1, 0}},
         {u4, QDate(2024, 9, 17), QTime(9, 30, 15), QTime(9, 41), 5, 5, 1, "КЛАСС2-07",
          {A{1}, A{1, 1}, none, A{1, 2, 3}, A{2, 1, 4, 3}}, {nullptr, nullptr, "бит", nullptr, nullptr}, {1, 1, 1, 1, 1}},

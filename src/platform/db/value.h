@@ -36,7 +36,9 @@ public:
 
     // Conversions give 0, the empty text, false or an invalid date for Null; callers that must
     // tell Null apart check isNull() first. Text converts to numbers only when it is a number
-    // in the regional form (decimal comma) or with a point; otherwise 0.
+    // in the regional form (decimal comma) or with a point; otherwise 0. As in the runtime, True
+    // is -1 as a number, fractions round half to even, and a date is its day count from the zero
+    // day with the time of day as fraction.
     qint32 toLong() const;
     double toDouble() const;
     bool toBool() const;
