@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QScreen>
 #include <exception>
 #include <map>
 
@@ -81,6 +82,16 @@ QWidget* currentWindow()
     return nav().current;
 }
 
+// Without a window manager (a bare X server, a kiosk session) "maximized" is only a hint that
+// nobody carries out; giving the window the screen's free area first makes it fill the screen
+// either way.
+static void showMaximizedEverywhere(QWidget* w)
+{
+    if (QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen())
+        w->setGeometry(screen->availableGeometry());
+    w->showMaximized();
+}
+
 QWidget* switchwindow(WindowId target)
 {
     Navigation& n = nav();
@@ -105,7 +116,7 @@ QWidget* switchwindow(WindowId target)
         if (opensAtDesignSize(target))
             w->show();
         else
-            w->showMaximized();
+            showMaximizedEverywhere(w);
         return n.current; // nullptr when the window ended the program while it opened
     } catch (const ProgramEnd& end) {
         endProgram(end.exitCode);
