@@ -16,7 +16,8 @@
 #include <map>
 #include <string>
 
-namespace {
+namespace
+{
 
 const QString password = QStringLiteral("bench-owner");
 constexpr int insertCount = 10000;
@@ -48,11 +49,11 @@ struct Files {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "INSERT INTO disciplini(disciplina) VALUES ('Информатика')", nullptr, nullptr, nullptr);
         for (int s = 1; s <= 10; ++s)
-            sqlite3_exec(db,
-                         ("INSERT INTO scenarii(scenario, disciplinaid, tipcon) VALUES ('Тест " + std::to_string(s) +
-                          "', 1, 0)")
-                             .c_str(),
-                         nullptr, nullptr, nullptr);
+            sqlite3_exec(
+                db,
+                ("INSERT INTO scenarii(scenario, disciplinaid, tipcon) VALUES ('Тест " + std::to_string(s) + "', 1, 0)")
+                    .c_str(),
+                nullptr, nullptr, nullptr);
         for (int g = 1; g <= 20; ++g)
             sqlite3_exec(db, ("INSERT INTO groupi(groupname) VALUES ('Группа " + std::to_string(g) + "')").c_str(),
                          nullptr, nullptr, nullptr);
@@ -64,12 +65,13 @@ struct Files {
                              .c_str(),
                          nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO oprosi(polsovatelid, scenarioid, datebegin, timebegin, timeend, nvopr, npravil, "
-                           "procent, ocenka, zachet, scentipcon, prerivan, ncomputer) VALUES (?1, ?2, "
-                           "'2024-09-16 00:00:00', '1899-12-30 10:05:00', '1899-12-30 10:17:30', 20, ?3, ?4, ?5, "
-                           "'зачет', 0, 1, 'КЛАСС1-01')",
-                           -1, &st, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "INSERT INTO oprosi(polsovatelid, scenarioid, datebegin, timebegin, timeend, nvopr, npravil, "
+            "procent, ocenka, zachet, scentipcon, prerivan, ncomputer) VALUES (?1, ?2, "
+            "'2024-09-16 00:00:00', '1899-12-30 10:05:00', '1899-12-30 10:17:30', 20, ?3, ?4, ?5, "
+            "'зачет', 0, 1, 'КЛАСС1-01')",
+            -1, &st, nullptr);
         for (int i = 1; i <= attemptCount; ++i) {
             sqlite3_bind_int(st, 1, 1 + i % 2000);
             sqlite3_bind_int(st, 2, 1 + i % 10);
@@ -99,8 +101,9 @@ struct Files {
     {
         const db::SystemFiles f = db::createSystemFiles(dir.filePath(QStringLiteral("set%1").arg(++sets)), password);
         sqlite3* db = openRaw(f.main, "WAL", "NORMAL");
-        sqlite3_exec(db, "INSERT INTO disciplini(disciplina) VALUES ('d'); INSERT INTO scenarii(scenario, "
-                         "disciplinaid) VALUES ('s', 1)",
+        sqlite3_exec(db,
+                     "INSERT INTO disciplini(disciplina) VALUES ('d'); INSERT INTO scenarii(scenario, "
+                     "disciplinaid) VALUES ('s', 1)",
                      nullptr, nullptr, nullptr);
         sqlite3_close(db);
         return f;
@@ -140,11 +143,11 @@ void rawInserts(benchmark::State& state, const char* journal, const char* synchr
         sqlite3* db = openRaw(f.main, journal, synchronous);
         state.ResumeTiming();
         for (int i = 0; i < insertCount; ++i) {
-            const std::string sql = "INSERT INTO oprosi(polsovatelid, scenarioid, datebegin, timebegin, nvopr, npravil, "
-                                    "procent, prerivan, ncomputer) VALUES (" +
-                                    std::to_string(i) +
-                                    ", 1, '2024-09-16 00:00:00', '1899-12-30 10:05:00', 20, " +
-                                    std::to_string(i % 21) + ", -1, 0, 'КЛАСС1-01')";
+            const std::string sql =
+                "INSERT INTO oprosi(polsovatelid, scenarioid, datebegin, timebegin, nvopr, npravil, "
+                "procent, prerivan, ncomputer) VALUES (" +
+                std::to_string(i) + ", 1, '2024-09-16 00:00:00', '1899-12-30 10:05:00', 20, " + std::to_string(i % 21) +
+                ", -1, 0, 'КЛАСС1-01')";
             if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
                 state.SkipWithError(sqlite3_errmsg(db));
         }
@@ -272,11 +275,12 @@ const QStringList& texts()
         QStringLiteral("select count(*) from vopr_alotveti where vopr_alotveti.pravilnost=1 and "
                        "vopr_alotveti.voprosid=7 union all select count(*) from vopr_alotveti where "
                        "vopr_alotveti.voprosid=7"),
-        QStringLiteral("select  polsovateli.family, polsovateli.name, polsovateli.otche,  (select "
-                       "count(voprosi.voprosid)  from voprosi  where voprosi.pometka=True and "
-                       "voprosi.scenarioid=oprosi.scenarioid)  as vopros , oprosi.ncomputer, oprosi.oprosid from  "
-                       "polsovateli  , oprosi  where oprosi.prerivan=0 and polsovateli.polsovatelid=oprosi.polsovatelid "
-                       "order by polsovateli.family"),
+        QStringLiteral(
+            "select  polsovateli.family, polsovateli.name, polsovateli.otche,  (select "
+            "count(voprosi.voprosid)  from voprosi  where voprosi.pometka=True and "
+            "voprosi.scenarioid=oprosi.scenarioid)  as vopros , oprosi.ncomputer, oprosi.oprosid from  "
+            "polsovateli  , oprosi  where oprosi.prerivan=0 and polsovateli.polsovatelid=oprosi.polsovatelid "
+            "order by polsovateli.family"),
     };
     return t;
 }
@@ -296,8 +300,9 @@ void translation(benchmark::State& state)
 }
 
 // Remembers the times to print the ratios after the usual table.
-class Reporter : public benchmark::ConsoleReporter {
-public:
+class Reporter : public benchmark::ConsoleReporter
+{
+  public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -316,13 +321,21 @@ public:
 
 BENCHMARK(engineInserts)->Name("inserts/engine WAL NORMAL")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(rawInserts, wal_normal, "WAL", "NORMAL")
-    ->Name("inserts/raw WAL NORMAL")->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Name("inserts/raw WAL NORMAL")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(rawInserts, wal_full, "WAL", "FULL")
-    ->Name("inserts/raw WAL FULL")->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Name("inserts/raw WAL FULL")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(rawInserts, delete_full, "DELETE", "FULL")
-    ->Name("inserts/raw rollback journal FULL")->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Name("inserts/raw rollback journal FULL")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(rawInserts, delete_normal, "DELETE", "NORMAL")
-    ->Name("inserts/raw rollback journal NORMAL")->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Name("inserts/raw rollback journal NORMAL")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(engineCount)->Name("count join/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(rawCount)->Name("count join/raw")->Unit(benchmark::kMillisecond);
 BENCHMARK(engineWalk)->Name("walk/engine")->Unit(benchmark::kMillisecond);

@@ -15,15 +15,15 @@
 #include <iostream>
 #include <string>
 
-namespace {
+namespace
+{
 
-const char* usage =
-    "Использование: ruvidadi-mkdb --owner-password ПАРОЛЬ [--demo] [--config ФАЙЛ] ПАПКА\n"
-    "Создает в папке ZEDO32.MDB, OTVETI.MDB, VOPRPICI.MDB и ZELMAR32.MDW с учетной записью владельца\n"
-    "\"njudbxnguzt\" и заданным паролем; существующие файлы не перезаписываются.\n"
-    "  --owner-password -   прочитать пароль из первой строки стандартного ввода\n"
-    "  --demo               добавить небольшой демонстрационный банк тестов\n"
-    "  --config ФАЙЛ        записать velrconf.ini, указывающий на созданные файлы\n";
+const char* usage = "Использование: ruvidadi-mkdb --owner-password ПАРОЛЬ [--demo] [--config ФАЙЛ] ПАПКА\n"
+                    "Создает в папке ZEDO32.MDB, OTVETI.MDB, VOPRPICI.MDB и ZELMAR32.MDW с учетной записью владельца\n"
+                    "\"njudbxnguzt\" и заданным паролем; существующие файлы не перезаписываются.\n"
+                    "  --owner-password -   прочитать пароль из первой строки стандартного ввода\n"
+                    "  --demo               добавить небольшой демонстрационный банк тестов\n"
+                    "  --config ФАЙЛ        записать velrconf.ini, указывающий на созданные файлы\n";
 
 int fail(const QString& message)
 {

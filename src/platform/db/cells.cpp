@@ -6,9 +6,11 @@
 #include <cmath>
 #include <limits>
 
-namespace db::cells {
+namespace db::cells
+{
 
-namespace {
+namespace
+{
 
 int digits(const char* p, int n)
 {
@@ -40,8 +42,8 @@ QByteArray dateText(const QDateTime& dt)
     const QDate d = dt.date();
     const QTime t = dt.time();
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
-                  t.minute(), t.second());
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                  t.second());
     return QByteArray(buf);
 }
 
@@ -61,7 +63,8 @@ std::optional<QDateTime> parseDate(const char* p, int n)
 Value read(sqlite3_stmt* s, int i, std::optional<FieldType> declared)
 {
     switch (sqlite3_column_type(s, i)) {
-    case SQLITE_NULL: return Value();
+    case SQLITE_NULL:
+        return Value();
     case SQLITE_INTEGER: {
         const sqlite3_int64 v = sqlite3_column_int64(s, i);
         if (declared == FieldType::Boolean)
@@ -98,20 +101,32 @@ Value read(sqlite3_stmt* s, int i, std::optional<FieldType> declared)
 FieldType typeOfStored(sqlite3_stmt* s, int i)
 {
     switch (sqlite3_column_type(s, i)) {
-    case SQLITE_INTEGER: return FieldType::Long;
-    case SQLITE_FLOAT: return FieldType::Double;
-    case SQLITE_BLOB: return FieldType::LongBinary;
-    default: return FieldType::Text;
+    case SQLITE_INTEGER:
+        return FieldType::Long;
+    case SQLITE_FLOAT:
+        return FieldType::Double;
+    case SQLITE_BLOB:
+        return FieldType::LongBinary;
+    default:
+        return FieldType::Text;
     }
 }
 
 void bind(sqlite3_stmt* s, int index, const Value& v)
 {
     switch (v.type()) {
-    case DataType::Null: sqlite3_bind_null(s, index); break;
-    case DataType::Long: sqlite3_bind_int64(s, index, v.toLong()); break;
-    case DataType::Double: sqlite3_bind_double(s, index, v.toDouble()); break;
-    case DataType::Boolean: sqlite3_bind_int(s, index, v.toBool() ? 1 : 0); break;
+    case DataType::Null:
+        sqlite3_bind_null(s, index);
+        break;
+    case DataType::Long:
+        sqlite3_bind_int64(s, index, v.toLong());
+        break;
+    case DataType::Double:
+        sqlite3_bind_double(s, index, v.toDouble());
+        break;
+    case DataType::Boolean:
+        sqlite3_bind_int(s, index, v.toBool() ? 1 : 0);
+        break;
     case DataType::Date: {
         const QDateTime d = v.toDate();
         if (d.isValid())

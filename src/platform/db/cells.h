@@ -8,7 +8,8 @@
 
 #include <optional>
 
-namespace db::cells {
+namespace db::cells
+{
 
 // The value of result column i, typed by the column's declared type where it has one (a Boolean
 // column gives Booleans, a Date column dates), otherwise by what is stored.

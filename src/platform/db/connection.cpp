@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <map>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 // The connections of this process by file, and how many of them hold their file exclusively.
 struct Holders {
@@ -95,9 +97,10 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const Options&
         if (opts.exclusive)
             lite::exec(db, "PRAGMA locking_mode = EXCLUSIVE", src);
         if (opts.create) {
-            lite::exec(db, QByteArray("PRAGMA application_id = " + QByteArray::number(lite::databaseApplicationId))
-                               .constData(),
-                       src);
+            lite::exec(
+                db,
+                QByteArray("PRAGMA application_id = " + QByteArray::number(lite::databaseApplicationId)).constData(),
+                src);
             lite::Transaction tx(db, src);
             lite::exec(db, "CREATE TABLE msys_engine (key TEXT PRIMARY KEY, value TEXT)", src);
             lite::Statement ins(db, "INSERT INTO msys_engine (key, value) VALUES (?1, ?2)", src);

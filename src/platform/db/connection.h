@@ -12,16 +12,18 @@
 #include <map>
 #include <memory>
 
-namespace db {
+namespace db
+{
 
-class Connection : public jetsql::Schema {
-public:
+class Connection : public jetsql::Schema
+{
+  public:
     struct Options {
         bool exclusive = false;
         bool readOnly = false;
-        QString user;            // the account the database must belong to
-        bool create = false;     // make a new, empty database of ours (the file must not exist)
-        QString locale;          // recorded with a new database
+        QString user;        // the account the database must belong to
+        bool create = false; // make a new, empty database of ours (the file must not exist)
+        QString locale;      // recorded with a new database
     };
 
     // Opens and checks that the file is one of our databases owned by opts.user.
@@ -60,7 +62,7 @@ public:
     // Whether this process has a connection open on the file at `path`.
     static bool openInThisProcess(const QString& path);
 
-private:
+  private:
     Connection() = default;
     void loadSchema() const;
     void checkSchemaVersion() const;

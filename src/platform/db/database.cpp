@@ -1,9 +1,11 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 const QString& src()
 {

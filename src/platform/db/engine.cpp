@@ -11,7 +11,8 @@
 #include <QFileInfo>
 #include <set>
 
-namespace db {
+namespace db
+{
 
 struct Engine::State {
     QString systemDB, user, password;
@@ -27,10 +28,10 @@ struct Engine::State {
     std::vector<ErrorInfo> errors;
 };
 
-namespace {
+namespace
+{
 
-QByteArray loginDigest(const unsigned char* key, const QString& workgroup, const QString& user,
-                       const QString& password)
+QByteArray loginDigest(const unsigned char* key, const QString& workgroup, const QString& user, const QString& password)
 {
     const QString canonical = QFileInfo(workgroup).canonicalFilePath();
     const QByteArray material = (canonical.isEmpty() ? workgroup : canonical).toUtf8() + '\0' +
@@ -152,7 +153,8 @@ std::unique_ptr<Database> Engine::createDatabase(const QString& path, const QStr
     return std::make_unique<Database>(std::move(c));
 }
 
-namespace {
+namespace
+{
 
 struct RawHandle {
     sqlite3* db = nullptr;

@@ -12,16 +12,18 @@
 #include <stdexcept>
 #include <vector>
 
-namespace db {
+namespace db
+{
 
 // Error numbers the program relies on.
-namespace err {
-constexpr int noCurrentRecord = 3021;   // moving past the ends, or reading with no current row
-constexpr int databaseExists = 3204;    // CreateDatabase on an existing file
-constexpr int notValidAccount = 3029;   // wrong account or password in the workgroup file
-constexpr int readOnlyDatabase = 3027;  // write through a database opened read-only
-constexpr int fileInUse = 3356;         // compaction of a file that somebody holds open
-constexpr int syntaxError = 3000;       // a statement the engine cannot take
+namespace err
+{
+constexpr int noCurrentRecord = 3021;  // moving past the ends, or reading with no current row
+constexpr int databaseExists = 3204;   // CreateDatabase on an existing file
+constexpr int notValidAccount = 3029;  // wrong account or password in the workgroup file
+constexpr int readOnlyDatabase = 3027; // write through a database opened read-only
+constexpr int fileInUse = 3356;        // compaction of a file that somebody holds open
+constexpr int syntaxError = 3000;      // a statement the engine cannot take
 } // namespace err
 
 struct ErrorInfo {
@@ -32,21 +34,23 @@ struct ErrorInfo {
 
 // Every engine failure is raised as this; the engine also keeps it as the first entry of its
 // error collection (Engine::errors()).
-class Error : public std::runtime_error {
-public:
+class Error : public std::runtime_error
+{
+  public:
     Error(int number, const QString& description, const QString& source = QStringLiteral("DAO.Database"));
     const ErrorInfo& info() const { return info_; }
     int number() const { return info_.number; }
     const QString& description() const { return info_.description; }
     const QString& source() const { return info_.source; }
 
-private:
+  private:
     ErrorInfo info_;
 };
 
 enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4 };
 
-namespace option {
+namespace option
+{
 constexpr int seeChanges = 512;
 }
 
@@ -54,8 +58,9 @@ class Connection; // private to the engine
 
 // A record set over the result of a statement. Snapshot: a static copy. Dynaset: keyed; values
 // are re-read, and the rows may be edited, added and deleted.
-class Recordset {
-public:
+class Recordset
+{
+  public:
     Recordset(std::shared_ptr<Connection> connection, const QString& jetSql, RecordsetType type);
     ~Recordset();
     Recordset(const Recordset&) = delete;
@@ -69,7 +74,7 @@ public:
     void movePrevious();
     void move(int rows);
     int recordCount() const;
-    int absolutePosition() const;      // 0-based; -1 with no current row
+    int absolutePosition() const; // 0-based; -1 with no current row
     void setAbsolutePosition(int position);
     QByteArray bookmark() const;
     void setBookmark(const QByteArray& bookmark);
@@ -80,7 +85,7 @@ public:
     FieldType fieldType(int ordinal) const;
     int fieldIndex(const QString& name) const; // -1 when the set has no such field
     Value value(int ordinal) const;
-    Value value(const QString& name) const;   // unqualified name; "prertext.text" is read as "text"
+    Value value(const QString& name) const; // unqualified name; "prertext.text" is read as "text"
     Value operator[](const QString& name) const { return value(name); }
     // Rows from the current one on, at most `rows`, as rows of values; moves past them.
     std::vector<std::vector<Value>> getRows(int rows);
@@ -98,7 +103,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> d;
 };
 
@@ -119,8 +124,9 @@ struct TableDef {
     }
 };
 
-class Database {
-public:
+class Database
+{
+  public:
     explicit Database(std::shared_ptr<Connection> connection);
     ~Database();
     Database(const Database&) = delete;
@@ -134,32 +140,34 @@ public:
     std::unique_ptr<Recordset> openRecordset(const QString& jetSql, RecordsetType type = RecordsetType::Dynaset,
                                              int options = 0);
 
-    QStringList tableDefs() const;                // names as created, in creation order
+    QStringList tableDefs() const; // names as created, in creation order
     std::vector<FieldDef> fields(const QString& table) const;
     TableDef createTableDef(const QString& table) const { return TableDef{table, {}}; }
-    void appendTableDef(const TableDef& def);     // creates the table
-    void deleteTableDef(const QString& table);    // drops it with its rows
+    void appendTableDef(const TableDef& def);  // creates the table
+    void deleteTableDef(const QString& table); // drops it with its rows
     void close();
 
-private:
+  private:
     std::shared_ptr<Connection> c_;
     int affected_ = 0;
 };
 
-class Workspace {
-public:
+class Workspace
+{
+  public:
     std::unique_ptr<Database> openDatabase(const QString& path, bool exclusive = false, bool readOnly = false);
     void close();
     bool isOpen() const { return open_; }
 
-private:
+  private:
     friend class Engine;
     bool open_ = true;
     std::vector<std::weak_ptr<Connection>> connections_; // closed with the workspace
 };
 
-class Engine {
-public:
+class Engine
+{
+  public:
     static Engine& instance();
 
     // Made once before any workspace is used.
@@ -184,7 +192,7 @@ public:
 
     ~Engine();
 
-private:
+  private:
     friend class Workspace;
     friend struct EngineInternals;
     Engine();

@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace db {
+namespace db
+{
 
 struct EngineInternals {
     // Checks an account and password against a workgroup file, once per process for each.

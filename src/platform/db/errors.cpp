@@ -4,7 +4,8 @@
 
 #include <QRegularExpression>
 
-namespace db {
+namespace db
+{
 
 Error::Error(int number, const QString& description, const QString& source)
     : std::runtime_error(description.toStdString()), info_{number, description, source}
@@ -13,7 +14,8 @@ Error::Error(int number, const QString& description, const QString& source)
     Engine::instance().recordError(info_);
 }
 
-namespace fail {
+namespace fail
+{
 
 void raise(int number, const QString& description, const QString& source)
 {
@@ -94,7 +96,8 @@ void selectExecuted(const QString& source)
     raise(3065, QStringLiteral("Невозможно выполнить запрос на выборку."), source);
 }
 
-namespace {
+namespace
+{
 
 // Constraint names of our tables carry the kind of rule and the column: len_x, zl_x, dt_x, bool_x.
 [[noreturn]] void constraintFailure(const QString& message, int extended, const QString& source)
@@ -105,8 +108,7 @@ namespace {
         const QString kind = m.captured(1);
         const QString column = m.captured(2);
         if (kind == QLatin1String("len"))
-            raise(3163,
-                  QStringLiteral("Размер поля '%1' слишком мал для принимаемого объема данных.").arg(column),
+            raise(3163, QStringLiteral("Размер поля '%1' слишком мал для принимаемого объема данных.").arg(column),
                   source);
         if (kind == QLatin1String("zl"))
             raise(3315, QStringLiteral("Поле '%1' не может содержать строку нулевой длины.").arg(column), source);
@@ -142,23 +144,31 @@ void fromSqlite(sqlite3* db, int rc, const QString& source, const QString& path)
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     switch (rc & 0xff) {
-    case SQLITE_CONSTRAINT: constraintFailure(message, extended, source);
+    case SQLITE_CONSTRAINT:
+        constraintFailure(message, extended, source);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         raise(3218, QStringLiteral("Не удается обновить; данные заблокированы другим пользователем."), source);
-    case SQLITE_READONLY: readOnly(source);
-    case SQLITE_NOTADB: notOurDatabase(path, source);
+    case SQLITE_READONLY:
+        readOnly(source);
+    case SQLITE_NOTADB:
+        notOurDatabase(path, source);
     case SQLITE_CORRUPT:
         raise(3049, QStringLiteral("Не удается открыть базу данных '%1': файл поврежден.").arg(path), source);
-    case SQLITE_FULL: raise(3026, QStringLiteral("Недостаточно места на диске."), source);
-    case SQLITE_IOERR: raise(3043, QStringLiteral("Ошибка диска или сети (%1).").arg(message), source);
+    case SQLITE_FULL:
+        raise(3026, QStringLiteral("Недостаточно места на диске."), source);
+    case SQLITE_IOERR:
+        raise(3043, QStringLiteral("Ошибка диска или сети (%1).").arg(message), source);
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
         raise(3051, QStringLiteral("Не удается открыть файл '%1': нет доступа или файл используется.").arg(path),
               source);
-    case SQLITE_TOOBIG: raise(3163, QStringLiteral("Слишком большое значение поля."), source);
-    case SQLITE_NOMEM: raise(3035, QStringLiteral("Недостаточно системных ресурсов."), source);
-    default: break;
+    case SQLITE_TOOBIG:
+        raise(3163, QStringLiteral("Слишком большое значение поля."), source);
+    case SQLITE_NOMEM:
+        raise(3035, QStringLiteral("Недостаточно системных ресурсов."), source);
+    default:
+        break;
     }
     if (message.startsWith(QLatin1String("no such table")))
         raise(3078,
@@ -166,8 +176,8 @@ void fromSqlite(sqlite3* db, int rc, const QString& source, const QString& path)
                   .arg(message.section(QLatin1Char(':'), 1).trimmed()),
               source);
     if (message.startsWith(QLatin1String("no such column")))
-        raise(3061,
-              QStringLiteral("Неизвестное поле '%1'.").arg(message.section(QLatin1Char(':'), 1).trimmed()), source);
+        raise(3061, QStringLiteral("Неизвестное поле '%1'.").arg(message.section(QLatin1Char(':'), 1).trimmed()),
+              source);
     if (message.contains(QLatin1String("already exists")))
         raise(3010, QStringLiteral("Объект уже существует (%1).").arg(message), source);
     raise(err::syntaxError, QStringLiteral("Ядро базы данных не может выполнить инструкцию: %1").arg(message), source);

@@ -7,7 +7,8 @@
 
 struct sqlite3;
 
-namespace db::fail {
+namespace db::fail
+{
 
 inline const QString srcEngine = QStringLiteral("DAO.DBEngine");
 inline const QString srcWorkspace = QStringLiteral("DAO.Workspace");

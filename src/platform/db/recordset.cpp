@@ -4,16 +4,18 @@
 // programs wrote; its rows can be edited, added and deleted. A dynaset over anything else (a
 // join, an aggregate, distinct rows) is a read-only copy, as it could not tell which row to write.
 
-#include "platform/db/connection.h"
 #include "platform/db/cells.h"
+#include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
 #include <QRegularExpression>
 #include <cstring>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 const QString& src()
 {
@@ -112,11 +114,11 @@ struct TryStatement {
 
 struct Recordset::Impl {
     struct Column {
-        QString name;           // as the result names it
-        QString table;          // the table it comes from, when it is a plain column
+        QString name;  // as the result names it
+        QString table; // the table it comes from, when it is a plain column
         std::optional<FieldType> declared;
         FieldType reported = FieldType::Text;
-        int baseIndex = -1;     // column of the base table (dynasets)
+        int baseIndex = -1; // column of the base table (dynasets)
         bool autoNumber = false;
         bool rowidKey = false;
     };
@@ -769,8 +771,8 @@ void Recordset::update()
         QByteArrayList sets;
         for (int i = 0; i < names.size(); ++i)
             sets << names[i] + " = ?" + QByteArray::number(i + 1);
-        const QByteArray sql = "UPDATE " + table + " SET " + sets.join(", ") + " WHERE _rowid_ = ?" +
-                               QByteArray::number(names.size() + 1);
+        const QByteArray sql =
+            "UPDATE " + table + " SET " + sets.join(", ") + " WHERE _rowid_ = ?" + QByteArray::number(names.size() + 1);
         lite::Statement& st = d->c->cached(sql, src());
         for (size_t i = 0; i < values.size(); ++i)
             cells::bind(st.get(), static_cast<int>(i) + 1, values[i]);
@@ -802,8 +804,8 @@ void Recordset::deleteCurrent()
     if (!d->hasCurrent())
         fail::noCurrentRecord(src());
     const size_t i = static_cast<size_t>(d->pos);
-    lite::Statement& st = d->c->cached("DELETE FROM " + lite::quoteIdentifier(d->baseTable) + " WHERE _rowid_ = ?1",
-                                       src());
+    lite::Statement& st =
+        d->c->cached("DELETE FROM " + lite::quoteIdentifier(d->baseTable) + " WHERE _rowid_ = ?1", src());
     sqlite3_bind_int64(st.get(), 1, d->keys[i]);
     st.step(src());
     st.reset();

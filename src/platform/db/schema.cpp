@@ -5,20 +5,28 @@
 
 #include <QRegularExpression>
 
-namespace db::schema {
+namespace db::schema
+{
 
 using Key = Column::Key;
 
 QString declaredType(FieldType type, int size)
 {
     switch (type) {
-    case FieldType::Boolean: return QStringLiteral("BOOLEAN");
-    case FieldType::Long: return QStringLiteral("INTEGER");
-    case FieldType::Double: return QStringLiteral("DOUBLE");
-    case FieldType::Date: return QStringLiteral("DATETIME");
-    case FieldType::Text: return QStringLiteral("VARCHAR(%1)").arg(size > 0 ? size : 255);
-    case FieldType::LongBinary: return QStringLiteral("BLOB");
-    case FieldType::Memo: return QStringLiteral("TEXT");
+    case FieldType::Boolean:
+        return QStringLiteral("BOOLEAN");
+    case FieldType::Long:
+        return QStringLiteral("INTEGER");
+    case FieldType::Double:
+        return QStringLiteral("DOUBLE");
+    case FieldType::Date:
+        return QStringLiteral("DATETIME");
+    case FieldType::Text:
+        return QStringLiteral("VARCHAR(%1)").arg(size > 0 ? size : 255);
+    case FieldType::LongBinary:
+        return QStringLiteral("BLOB");
+    case FieldType::Memo:
+        return QStringLiteral("TEXT");
     }
     return QStringLiteral("TEXT");
 }
@@ -63,7 +71,8 @@ std::optional<FieldType> typeFromDeclared(const QString& declared, int* size)
     return std::nullopt;
 }
 
-namespace {
+namespace
+{
 
 Column col(const char* name, FieldType type)
 {
@@ -109,20 +118,23 @@ std::vector<Table> buildMainTables()
     t.push_back({QStringLiteral("disciplini"), {autoKey("disciplinaid"), col("disciplina", T)}, {}});
 
     Table scen{QStringLiteral("scenarii"), {}, {cols({"disciplinaid"})}};
-    scen.columns = {autoKey("scenarioid"), col("scenario", T), col("scencomment", M), col("porvoprosov", L),
-                    col("timescen", D), col("criteria3", L), col("criteria4", L), col("criteria5", L),
-                    col("criteriazachet", L), col("datesozd", D), col("naprav", B), col("indik", B), col("tipcon", L),
-                    col("numvop", L), col("numproc", L), col("tipnum", L), col("limscen", B), col("limvopr", B),
-                    col("msgcaption", M), col("msgzagolovok1", T), col("msgzagolovok2", T), col("msgzagolovok3", T),
-                    col("msgzagolovok4", T), col("msgzagolovok5", T), col("msgraiting1", M), col("msgraiting2", M),
-                    col("msgraiting3", M), col("msgraiting4", M), col("msgraiting5", M),
-                    ref("disciplinaid", "disciplini"), col("scenauthor", T), col("prevent2", B)};
+    scen.columns = {autoKey("scenarioid"),   col("scenario", T),      col("scencomment", M),
+                    col("porvoprosov", L),   col("timescen", D),      col("criteria3", L),
+                    col("criteria4", L),     col("criteria5", L),     col("criteriazachet", L),
+                    col("datesozd", D),      col("naprav", B),        col("indik", B),
+                    col("tipcon", L),        col("numvop", L),        col("numproc", L),
+                    col("tipnum", L),        col("limscen", B),       col("limvopr", B),
+                    col("msgcaption", M),    col("msgzagolovok1", T), col("msgzagolovok2", T),
+                    col("msgzagolovok3", T), col("msgzagolovok4", T), col("msgzagolovok5", T),
+                    col("msgraiting1", M),   col("msgraiting2", M),   col("msgraiting3", M),
+                    col("msgraiting4", M),   col("msgraiting5", M),   ref("disciplinaid", "disciplini"),
+                    col("scenauthor", T),    col("prevent2", B)};
     t.push_back(scen);
 
     t.push_back({QStringLiteral("voprosi"),
-                 {autoKey("voprosid"), col("vopros", M), col("tipotvet", L), col("heightvopr", L),
-                  col("timevopr", D), col("numvopr", L), col("pometka", B), ref("scenarioid", "scenarii"),
-                  col("tipvopros", L), col("linkvopros", T)},
+                 {autoKey("voprosid"), col("vopros", M), col("tipotvet", L), col("heightvopr", L), col("timevopr", D),
+                  col("numvopr", L), col("pometka", B), ref("scenarioid", "scenarii"), col("tipvopros", L),
+                  col("linkvopros", T)},
                  {cols({"scenarioid", "numvopr"})}});
     t.push_back({QStringLiteral("alotveti"),
                  {autoKey("alotvetid"), col("alotvet", T), ref("voprosid", "voprosi"), col("alnum", L)},
@@ -140,8 +152,7 @@ std::vector<Table> buildMainTables()
     Column family = col("family", T);
     family.notNull = true;
     t.push_back({QStringLiteral("polsovateli"),
-                 {autoKey("polsovatelid"), col("groupid", L), family, col("name", T), col("otche", T),
-                  col("parol", T)},
+                 {autoKey("polsovatelid"), col("groupid", L), family, col("name", T), col("otche", T), col("parol", T)},
                  {cols({"groupid"})}});
     Column groupname = col("groupname", T);
     groupname.unique = true;
@@ -149,12 +160,12 @@ std::vector<Table> buildMainTables()
     t.push_back({QStringLiteral("prava_scen"),
                  {col("groupid", L), col("scenarioid", L), col("date1", D), col("date2", D)},
                  {cols({"scenarioid", "groupid"})}});
-    t.push_back({QStringLiteral("oprosi"),
-                 {autoKey("oprosid"), col("polsovatelid", L), ref("scenarioid", "scenarii"), col("datebegin", D),
-                  col("timebegin", D), col("timeend", D), col("nvopr", L), col("npravil", L),
-                  col("procent", FieldType::Double), col("ocenka", L), col("zachet", T), col("scentipcon", L),
-                  col("prerivan", L), col("ncomputer", T)},
-                 {cols({"scenarioid"}), cols({"polsovatelid"}), cols({"prerivan"})}});
+    t.push_back(
+        {QStringLiteral("oprosi"),
+         {autoKey("oprosid"), col("polsovatelid", L), ref("scenarioid", "scenarii"), col("datebegin", D),
+          col("timebegin", D), col("timeend", D), col("nvopr", L), col("npravil", L), col("procent", FieldType::Double),
+          col("ocenka", L), col("zachet", T), col("scentipcon", L), col("prerivan", L), col("ncomputer", T)},
+         {cols({"scenarioid"}), cols({"polsovatelid"}), cols({"prerivan"})}});
     Column prerivan = col("prerivan", L);
     prerivan.key = Key::Plain;
     t.push_back({QStringLiteral("prertext"), {prerivan, col("text", T)}, {}});
@@ -185,8 +196,8 @@ const std::vector<Table>& answerTables()
 
 const std::vector<Table>& pictureTables()
 {
-    static const std::vector<Table> t{
-        Table{QStringLiteral("voprpici"), {col("voprosid", L), col("voprpic", FieldType::LongBinary)}, {cols({"voprosid"})}}};
+    static const std::vector<Table> t{Table{
+        QStringLiteral("voprpici"), {col("voprosid", L), col("voprpic", FieldType::LongBinary)}, {cols({"voprosid"})}}};
     return t;
 }
 
@@ -297,8 +308,7 @@ std::vector<TableInfo> readTables(sqlite3* db)
             const QString declared = lite::columnText(info.get(), 1);
             c.type = typeFromDeclared(declared, &c.size).value_or(FieldType::Memo);
             c.notNull = sqlite3_column_int(info.get(), 2) != 0;
-            c.allowZeroLength =
-                !sql.contains(QString::fromUtf8(lite::quoteIdentifier(QStringLiteral("zl_") + c.name)));
+            c.allowZeroLength = !sql.contains(QString::fromUtf8(lite::quoteIdentifier(QStringLiteral("zl_") + c.name)));
             if (sqlite3_column_int(info.get(), 3) > 0) {
                 ++keyColumns;
                 keyIndex = static_cast<int>(t.columns.size());

@@ -23,7 +23,8 @@
 
 struct sqlite3;
 
-namespace db::schema {
+namespace db::schema
+{
 
 QString declaredType(FieldType type, int size);
 // The column type a declared type stands for; size gets the text size (0 for other types).
@@ -37,7 +38,7 @@ struct Column {
     bool notNull = false;
     bool unique = false;
     enum class Key { None, AutoNumber, Plain } key = Key::None;
-    QString references;          // parent table whose key this column names, deleting with it
+    QString references; // parent table whose key this column names, deleting with it
 };
 
 struct Table {
@@ -66,8 +67,8 @@ struct ColumnInfo {
 struct TableInfo {
     QString name;
     std::vector<ColumnInfo> columns;
-    int rowidColumn = -1;    // the column that is the row's key (INTEGER PRIMARY KEY), or -1
-    bool autoNumber = false; // the key is assigned by the database and never reused
+    int rowidColumn = -1;                         // the column that is the row's key (INTEGER PRIMARY KEY), or -1
+    bool autoNumber = false;                      // the key is assigned by the database and never reused
     int columnIndex(const QString& column) const; // case-insensitive; -1 when absent
 };
 

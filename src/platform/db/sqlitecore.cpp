@@ -9,9 +9,11 @@
 #include <thread>
 #include <unistd.h>
 
-namespace db::lite {
+namespace db::lite
+{
 
-namespace {
+namespace
+{
 
 bool isBusy(int rc)
 {
@@ -93,8 +95,7 @@ bool Statement::step(const QString& source)
         }
         // Outside a transaction a statement that failed on a lock has changed nothing and can be
         // run again from the start; inside one, only the caller knows what to redo.
-        if (isBusy(rc) && !producedRow_ && sqlite3_get_autocommit(db_) &&
-            std::chrono::steady_clock::now() < deadline) {
+        if (isBusy(rc) && !producedRow_ && sqlite3_get_autocommit(db_) && std::chrono::steady_clock::now() < deadline) {
             sqlite3_reset(s_);
             backoff(attempt);
             continue;
@@ -173,7 +174,8 @@ bool otherProcessHoldsWal(const QString& path)
     const int fd = ::open(shm.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct flock fl {};
+    struct flock fl {
+    };
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = 128; // the DMS byte of the wal-index, after the eight WAL locks at 120..127
@@ -185,7 +187,8 @@ bool otherProcessHoldsWal(const QString& path)
 
 FileId fileId(const QString& path)
 {
-    struct stat st {};
+    struct stat st {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     return FileId{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};

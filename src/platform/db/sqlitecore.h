@@ -10,7 +10,8 @@
 #include <chrono>
 #include <cstdint>
 
-namespace db::lite {
+namespace db::lite
+{
 
 // Identity markers written into the header of our files, so that a foreign file fails at open.
 constexpr int databaseApplicationId = 0x52764442;  // "RvDB"
@@ -25,8 +26,9 @@ constexpr std::chrono::milliseconds lockPatience{30000};
 constexpr int busyTimeoutMs = 250;
 
 // A prepared statement; finalized on destruction.
-class Statement {
-public:
+class Statement
+{
+  public:
     Statement() = default;
     // Prepares the first statement of `sql`; fails (through fail::fromSqlite) when `sql` holds
     // anything after it but blanks, or when the text cannot be prepared.
@@ -47,7 +49,7 @@ public:
     bool step(const QString& source);
     void reset();
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* s_ = nullptr;
     bool producedRow_ = false;
@@ -59,15 +61,16 @@ qint64 queryInt(sqlite3* db, const char* sql, const QString& source);
 
 // A transaction that is rolled back unless committed. BEGIN IMMEDIATE takes the write lock at
 // once, so nothing read inside it can be overtaken by another writer.
-class Transaction {
-public:
+class Transaction
+{
+  public:
     Transaction(sqlite3* db, const QString& source);
     ~Transaction();
     void commit();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-private:
+  private:
     sqlite3* db_;
     QString source_;
     bool done_ = false;

@@ -8,12 +8,14 @@
 #include "platform/db/workgroup.h"
 
 #include <QDir>
-#include <array>
 #include <QFileInfo>
+#include <array>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 const QString russianLocale = QStringLiteral(";LANGID=0x0419;CP=1251;COUNTRY=0");
 
@@ -72,12 +74,14 @@ SystemFiles createSystemFiles(const QString& dir, const QString& ownerPassword)
     return f;
 }
 
-namespace {
+namespace
+{
 
 // Adds rows through plain parameterised statements, so that the demonstration bank depends on
 // nothing but the tables themselves.
-class Filler {
-public:
+class Filler
+{
+  public:
     explicit Filler(const QString& path)
     {
         Connection::Options o;
@@ -98,8 +102,8 @@ public:
             names << lite::quoteIdentifier(columns[i]);
             marks << '?' + QByteArray::number(i + 1);
         }
-        const QByteArray sql = "INSERT INTO " + lite::quoteIdentifier(table) + " (" + names.join(", ") +
-                               ") VALUES (" + marks.join(", ") + ')';
+        const QByteArray sql = "INSERT INTO " + lite::quoteIdentifier(table) + " (" + names.join(", ") + ") VALUES (" +
+                               marks.join(", ") + ')';
         lite::Statement& st = c_->cached(sql, fail::srcEngine);
         for (size_t i = 0; i < values.size(); ++i)
             cells::bind(st.get(), static_cast<int>(i) + 1, values[i]);
@@ -108,7 +112,7 @@ public:
         return static_cast<qint32>(sqlite3_last_insert_rowid(c_->handle()));
     }
 
-private:
+  private:
     std::shared_ptr<Connection> c_;
 };
 
@@ -149,27 +153,52 @@ void fillDemoBank(const SystemFiles& files, const QString& ownerPassword)
     m.add(QStringLiteral("disciplini"), names({"disciplina"}), {Value("Математика")});
 
     const QStringList scenCols =
-        names({"scenario", "scencomment", "porvoprosov", "timescen", "criteria3", "criteria4", "criteria5",
-               "criteriazachet", "datesozd", "naprav", "indik", "tipcon", "numvop", "numproc", "tipnum", "limscen",
-               "limvopr", "msgcaption", "msgzagolovok1", "msgzagolovok2", "msgzagolovok3", "msgzagolovok4",
-               "msgzagolovok5", "msgraiting1", "msgraiting2", "msgraiting3", "msgraiting4", "msgraiting5",
-               "disciplinaid", "scenauthor", "prevent2"});
-    const qint32 scen = m.add(
-        QStringLiteral("scenarii"), scenCols,
-        {Value("Основы информатики"), Value("Демонстрационный тест: по вопросу каждого типа ответа."), Value(0),
-         clock(0, 20), Value(50), Value(70), Value(90), Value(60), day(2024, 9, 2), Value(true), Value(true), Value(0),
-         Value(5), Value(100), Value(0), Value(true), Value(false), Value("Ваш уровень:"), Value("Начальный"),
-         Value("Ниже среднего"), Value("Средний"), Value("Достаточный"), Value("Высокий"),
-         Value("Повторите материал с самого начала."), Value("Повторите основные понятия."),
-         Value("Материал усвоен в основном."), Value("Материал усвоен хорошо."), Value("Материал усвоен отлично."),
-         Value(disc), Value("Иванов И. И."), Value(false)});
-    m.add(QStringLiteral("scenarii"), names({"scenario", "scencomment", "porvoprosov", "timescen", "datesozd",
-                                             "tipcon", "numvop", "numproc", "tipnum", "disciplinaid", "scenauthor"}),
+        names({"scenario",      "scencomment",    "porvoprosov",   "timescen",      "criteria3",     "criteria4",
+               "criteria5",     "criteriazachet", "datesozd",      "naprav",        "indik",         "tipcon",
+               "numvop",        "numproc",        "tipnum",        "limscen",       "limvopr",       "msgcaption",
+               "msgzagolovok1", "msgzagolovok2",  "msgzagolovok3", "msgzagolovok4", "msgzagolovok5", "msgraiting1",
+               "msgraiting2",   "msgraiting3",    "msgraiting4",   "msgraiting5",   "disciplinaid",  "scenauthor",
+               "prevent2"});
+    const qint32 scen = m.add(QStringLiteral("scenarii"), scenCols,
+                              {Value("Основы информатики"),
+                               Value("Демонстрационный тест: по вопросу каждого типа ответа."),
+                               Value(0),
+                               clock(0, 20),
+                               Value(50),
+                               Value(70),
+                               Value(90),
+                               Value(60),
+                               day(2024, 9, 2),
+                               Value(true),
+                               Value(true),
+                               Value(0),
+                               Value(5),
+                               Value(100),
+                               Value(0),
+                               Value(true),
+                               Value(false),
+                               Value("Ваш уровень:"),
+                               Value("Начальный"),
+                               Value("Ниже среднего"),
+                               Value("Средний"),
+                               Value("Достаточный"),
+                               Value("Высокий"),
+                               Value("Повторите материал с самого начала."),
+                               Value("Повторите основные понятия."),
+                               Value("Материал усвоен в основном."),
+                               Value("Материал усвоен хорошо."),
+                               Value("Материал усвоен отлично."),
+                               Value(disc),
+                               Value("Иванов И. И."),
+                               Value(false)});
+    m.add(QStringLiteral("scenarii"),
+          names({"scenario", "scencomment", "porvoprosov", "timescen", "datesozd", "tipcon", "numvop", "numproc",
+                 "tipnum", "disciplinaid", "scenauthor"}),
           {Value("Системы счисления"), Value(""), Value(1), clock(0, 10), day(2024, 9, 9), Value(1), Value(3),
            Value(100), Value(0), Value(disc), Value("Петрова А. С.")});
 
-    const QStringList voprCols = names(
-        {"vopros", "tipotvet", "heightvopr", "timevopr", "numvopr", "pometka", "scenarioid", "tipvopros", "linkvopros"});
+    const QStringList voprCols = names({"vopros", "tipotvet", "heightvopr", "timevopr", "numvopr", "pometka",
+                                        "scenarioid", "tipvopros", "linkvopros"});
     auto question = [&](const char* text, int type, int number, bool marked) {
         Question q;
         q.id = m.add(QStringLiteral("voprosi"), voprCols,
@@ -265,13 +294,50 @@ void fillDemoBank(const SystemFiles& files, const QString& ownerPassword)
     using A = std::array<int, 9>;
     const A none{};
     const std::vector<Attempt> attempts{
-        {u1, QDate(2024, 9, 16), QTime(10, 5), QTime(10, 17, 30), 4, 4, 1, "КЛАСС1-01",
-         {A{1}, A{1, 1}, none, A{1, 2, 3}, A{2, 1, 3, 4}}, {nullptr, nullptr, "бит", nullptr, nullptr}, {1, 1, 1, 1, 0}},
-        {u2, QDate(2024, 9, 16), QTime(10, 6), QTime(10, 20), 1, 2, 2, "КЛАСС1-02",
-         {A{0, 1}, A{1, 0, 1}, none, A{1, 2, 3}, A{1, 2, 3, 4}}, {nullptr, nullptr, "байт", nullptr, nullptr}, {0, 0, 0, 1, 0}},
-        {u4, QDate(2024, 9, 17), QTime(9, 30, 15), QTime(9, 41), 5, 5, 1, "КЛАСС2-07",
-         {A{1}, A{1, 1}, none, A{1, 2, 3}, A{2, 1, 4, 3}}, {nullptr, nullptr, "бит", nullptr, nullptr}, {1, 1, 1, 1, 1}},
-        {u3, QDate(2024, 9, 18), QTime(11, 0), QTime(), 0, 0, 0, "КЛАСС1-03", {A{1}, A{1, 1}}, {nullptr, nullptr}, {1, 1}},
+        {u1,
+         QDate(2024, 9, 16),
+         QTime(10, 5),
+         QTime(10, 17, 30),
+         4,
+         4,
+         1,
+         "КЛАСС1-01",
+         {A{1}, A{1, 1}, none, A{1, 2, 3}, A{2, 1, 3, 4}},
+         {nullptr, nullptr, "бит", nullptr, nullptr},
+         {1, 1, 1, 1, 0}},
+        {u2,
+         QDate(2024, 9, 16),
+         QTime(10, 6),
+         QTime(10, 20),
+         1,
+         2,
+         2,
+         "КЛАСС1-02",
+         {A{0, 1}, A{1, 0, 1}, none, A{1, 2, 3}, A{1, 2, 3, 4}},
+         {nullptr, nullptr, "байт", nullptr, nullptr},
+         {0, 0, 0, 1, 0}},
+        {u4,
+         QDate(2024, 9, 17),
+         QTime(9, 30, 15),
+         QTime(9, 41),
+         5,
+         5,
+         1,
+         "КЛАСС2-07",
+         {A{1}, A{1, 1}, none, A{1, 2, 3}, A{2, 1, 4, 3}},
+         {nullptr, nullptr, "бит", nullptr, nullptr},
+         {1, 1, 1, 1, 1}},
+        {u3,
+         QDate(2024, 9, 18),
+         QTime(11, 0),
+         QTime(),
+         0,
+         0,
+         0,
+         "КЛАСС1-03",
+         {A{1}, A{1, 1}},
+         {nullptr, nullptr},
+         {1, 1}},
     };
     const qint32 questionIds[] = {q1.id, q2.id, q3.id, q4.id, q5.id};
 

@@ -5,7 +5,8 @@
 #include <QString>
 #include <variant>
 
-namespace db {
+namespace db
+{
 
 // What a field holds. Null is distinct from 0 and from the zero-length text.
 enum class DataType { Null, Long, Double, Text, Date, Boolean, Binary };
@@ -16,8 +17,9 @@ enum class FieldType { Boolean = 1, Long = 4, Double = 7, Date = 8, Text = 10, L
 // A typed field value. Dates are naive date-and-time values (no time zone); they are kept in a
 // QDateTime with Qt::UTC only so that no daylight-saving rule can shift them. A time of day
 // alone lies on the zero day 30.12.1899; a date alone has the time 0:00:00.
-class Value {
-public:
+class Value
+{
+  public:
     Value() = default;
     Value(qint32 v) : v_(v) {}
     Value(double v) : v_(v) {}
@@ -50,7 +52,7 @@ public:
 
     bool operator==(const Value& o) const { return v_ == o.v_; }
 
-private:
+  private:
     std::variant<std::monostate, qint32, double, bool, QString, QDateTime, QByteArray> v_;
 };
 

@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace db::workgroup {
+namespace db::workgroup
+{
 
-namespace {
+namespace
+{
 
 void ensureSodium()
 {
@@ -30,8 +32,7 @@ void ensureSodium()
 
 [[noreturn]] void notValidAccount()
 {
-    fail::raise(err::notValidAccount, QStringLiteral("Недопустимое имя учетной записи или пароль."),
-                fail::srcEngine);
+    fail::raise(err::notValidAccount, QStringLiteral("Недопустимое имя учетной записи или пароль."), fail::srcEngine);
 }
 
 // Owns a connection for the few statements below.
@@ -63,9 +64,9 @@ void create(const QString& path, const QString& account, const QString& password
         fail::fromSqlite(h.db, rc, src, path);
     try {
         sqlite3_busy_timeout(h.db, lite::busyTimeoutMs);
-        lite::exec(h.db,
-                   QByteArray("PRAGMA application_id = " + QByteArray::number(lite::workgroupApplicationId)).constData(),
-                   src);
+        lite::exec(
+            h.db, QByteArray("PRAGMA application_id = " + QByteArray::number(lite::workgroupApplicationId)).constData(),
+            src);
         lite::Transaction tx(h.db, src);
         lite::exec(h.db, "CREATE TABLE accounts (name TEXT PRIMARY KEY COLLATE NOCASE, hash TEXT NOT NULL)", src);
         lite::Statement ins(h.db, "INSERT INTO accounts (name, hash) VALUES (?1, ?2)", src);

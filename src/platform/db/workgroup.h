@@ -6,7 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace db::workgroup {
+namespace db::workgroup
+{
 
 // Creates the file with one account; refuses (3204) when the file exists.
 void create(const QString& path, const QString& account, const QString& password);

@@ -10,10 +10,12 @@
 
 using namespace dbtest;
 
-namespace {
+namespace
+{
 
-class Compaction : public SystemFilesTest {
-protected:
+class Compaction : public SystemFilesTest
+{
+  protected:
     QString compacted(const QString& p) const { return p.left(p.size() - 4) + QStringLiteral("_c.mdb"); }
     QString backup(const QString& p) const { return p.left(p.size() - 4) + QStringLiteral("_backup.mdb"); }
     // The steps of the maintenance command: compact, keep the old file as backup, put the copy in place.
@@ -83,8 +85,7 @@ TEST_F(Compaction, LeavesOneFileEachAndTheCopyInWalMode)
     const qint64 before = QFileInfo(files.main).size();
     db::Engine::instance().compactDatabase(files.main, compacted(files.main));
     const QStringList entries = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(entries,
-              QStringList({"OTVETI.MDB", "VOPRPICI.MDB", "ZEDO32.MDB", "ZEDO32_c.mdb", "ZELMAR32.MDW"}));
+    EXPECT_EQ(entries, QStringList({"OTVETI.MDB", "VOPRPICI.MDB", "ZEDO32.MDB", "ZEDO32_c.mdb", "ZELMAR32.MDW"}));
     RawFile raw(compacted(files.main));
     EXPECT_EQ(raw.rows(QStringLiteral("PRAGMA journal_mode")), QList<QStringList>({{"wal"}}));
     EXPECT_EQ(raw.rows(QStringLiteral("SELECT count(*) FROM oprosi")), QList<QStringList>({{"0"}}));

@@ -13,7 +13,8 @@
 
 using namespace dbtest;
 
-namespace {
+namespace
+{
 
 // The part of the second process; the test executable runs it when started as a worker.
 int runWorker(const QString& role, const QString& dir, int durationMs)
@@ -55,16 +56,17 @@ int runWorker(const QString& role, const QString& dir, int durationMs)
                 add->setValue(QStringLiteral("ncomputer"), db::Value(QStringLiteral("worker")));
                 add->update();
             } else {
-                maindb->execute(QStringLiteral("insert into oprosi(polsovatelid, scenarioid, nvopr, prerivan, ncomputer) "
-                                               "values (1, %1, 5, 0, 'worker')")
-                                    .arg(scen));
+                maindb->execute(
+                    QStringLiteral("insert into oprosi(polsovatelid, scenarioid, nvopr, prerivan, ncomputer) "
+                                   "values (1, %1, 5, 0, 'worker')")
+                        .arg(scen));
                 auto last = maindb->openRecordset(QStringLiteral("select max(oprosid) as m from oprosi where "
                                                                  "ncomputer='worker'"),
                                                   db::RecordsetType::Snapshot);
                 id = last->value(0).toLong();
             }
-            answersdb->execute(QStringLiteral("insert into otveti(oprosid, voprosid, al1, itog) values (%1, 1, 1, 1)")
-                                   .arg(id));
+            answersdb->execute(
+                QStringLiteral("insert into otveti(oprosid, voprosid, al1, itog) values (%1, 1, 1, 1)").arg(id));
             maindb->execute(QStringLiteral("update oprosi set prerivan=1, npravil=1 where oprosi.oprosid=%1").arg(id));
             ++inserted;
         }
@@ -106,12 +108,12 @@ TEST_F(SystemFilesTest, TwoProgramsWriteTheSameFilesAndNothingIsLost)
     try {
         while (!worker->waitForFinished(0) && t.elapsed() < 60000) {
             // The administration side: the search count, the result list, an edit, a deletion.
-            const qint32 n = scalar(*maindb, QStringLiteral(
-                                                 "select count(*) as oproskol from oprosi  , groupi  , polsovateli  , "
-                                                 "scenarii  where oprosi.polsovatelid=polsovateli.polsovatelid and "
-                                                 "polsovateli.groupid=groupi.groupid and "
-                                                 "scenarii.scenarioid=oprosi.scenarioid"))
-                                 .toLong();
+            const qint32 n =
+                scalar(*maindb, QStringLiteral("select count(*) as oproskol from oprosi  , groupi  , polsovateli  , "
+                                               "scenarii  where oprosi.polsovatelid=polsovateli.polsovatelid and "
+                                               "polsovateli.groupid=groupi.groupid and "
+                                               "scenarii.scenarioid=oprosi.scenarioid"))
+                    .toLong();
             EXPECT_GE(n, 4);
             auto list = maindb->openRecordset(QStringLiteral("select * from oprosi order by oprosid"),
                                               db::RecordsetType::Snapshot);
@@ -154,9 +156,9 @@ TEST_F(SystemFilesTest, TwoProgramsWriteTheSameFilesAndNothingIsLost)
               workerInserts);
     EXPECT_EQ(scalar(*maindb, QStringLiteral("select count(*) from oprosi where ncomputer='worker'")).toLong(),
               workerInserts);
-    EXPECT_EQ(scalar(*maindb, QStringLiteral("select count(*) from oprosi where ncomputer='admin' and ocenka=5"))
-                  .toLong(),
-              ownInserts);
+    EXPECT_EQ(
+        scalar(*maindb, QStringLiteral("select count(*) from oprosi where ncomputer='admin' and ocenka=5")).toLong(),
+        ownInserts);
     // The demonstration bank holds attempts 1 to 4.
     EXPECT_EQ(scalar(*answersdb, QStringLiteral("select count(*) from otveti where oprosid > 4 and itog=1")).toLong(),
               workerInserts);

@@ -31,7 +31,8 @@ TEST_F(SystemFilesTest, DemoBankHasAQuestionOfEachTypeWithItsKey)
     }
     EXPECT_EQ(types, QList<int>({1, 2, 3, 4, 5}));
     // The key rows without a right-hand item of their own carry the smallest sootvetid.
-    const qint32 placeholder = scalar(*maindb, QStringLiteral("select min (sootvetid) as soot from  sootveti  ")).toLong();
+    const qint32 placeholder =
+        scalar(*maindb, QStringLiteral("select min (sootvetid) as soot from  sootveti  ")).toLong();
     EXPECT_EQ(scalar(*maindb, QStringLiteral("select count(*) from vopr_alotveti, voprosi where "
                                              "vopr_alotveti.voprosid=voprosi.voprosid and voprosi.tipotvet<>4 and "
                                              "vopr_alotveti.sootvetid<>%1")
@@ -53,7 +54,8 @@ TEST_F(SystemFilesTest, DemoAttemptsAgreeWithTheirRecordedAnswers)
         const qint32 id = a->value(0).toLong();
         EXPECT_FALSE(a->value(QStringLiteral("text")).toText().isEmpty());
         const qint32 right =
-            scalar(*answersdb, QStringLiteral("select count(*) from otveti where otveti.itog=1 and otveti.oprosid=%1").arg(id))
+            scalar(*answersdb,
+                   QStringLiteral("select count(*) from otveti where otveti.itog=1 and otveti.oprosid=%1").arg(id))
                 .toLong();
         const qint32 answered =
             scalar(*answersdb, QStringLiteral("select count(*) from otveti where otveti.oprosid=%1").arg(id)).toLong();

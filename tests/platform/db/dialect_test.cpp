@@ -28,9 +28,9 @@ TEST_F(SystemFilesTest, DatesWrittenAsRegionalTextAreStoredInTheirFixedFormAndRe
     EXPECT_EQ(rs->value(QStringLiteral("date1")).toDate(), QDateTime(QDate(2024, 9, 16), QTime(10, 5, 30), Qt::UTC));
     EXPECT_TRUE(rs->value(QStringLiteral("date2")).isNull());
     // A comparison with a quoted date finds the row.
-    EXPECT_EQ(scalar(*maindb, QStringLiteral("select count(*) from prava_scen where date1='16.09.2024 10:05:30'"))
-                  .toLong(),
-              1);
+    EXPECT_EQ(
+        scalar(*maindb, QStringLiteral("select count(*) from prava_scen where date1='16.09.2024 10:05:30'")).toLong(),
+        1);
     // A text that is no date is refused, not stored.
     EXPECT_NE(errorOf([&] { maindb->execute(QStringLiteral("update prava_scen set date2='когда-нибудь'")); }), 0);
 }
@@ -82,9 +82,9 @@ TEST_F(SystemFilesTest, TextComparesAndSortsInRussianOrderIgnoringCase)
         rs->moveNext();
     }
     EXPECT_EQ(names, QStringList({"Алексеев", "Борисова", "Васильев", "Ёлкин"}));
-    EXPECT_EQ(scalar(*maindb, QStringLiteral("select groupi.groupid from groupi  where groupi.groupname='ивт-11'"))
-                  .toLong(),
-              1);
+    EXPECT_EQ(
+        scalar(*maindb, QStringLiteral("select groupi.groupid from groupi  where groupi.groupname='ивт-11'")).toLong(),
+        1);
     // Text with the characters a statement quotes: apostrophes doubled, line breaks kept.
     maindb->execute(QStringLiteral("update disciplini set disciplina='Д''Артаньян\r\n\"&#*%' where "
                                    "disciplini.disciplinaid=2"));

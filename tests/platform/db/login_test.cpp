@@ -9,7 +9,8 @@
 
 using namespace dbtest;
 
-namespace {
+namespace
+{
 
 struct LoginCase {
     const char* name;
@@ -18,7 +19,9 @@ struct LoginCase {
     int error;
 };
 
-class Login : public EmptyFilesTest, public ::testing::WithParamInterface<LoginCase> {};
+class Login : public EmptyFilesTest, public ::testing::WithParamInterface<LoginCase>
+{
+};
 
 } // namespace
 
@@ -44,8 +47,7 @@ TEST_P(Login, IsCheckedWhenADatabaseIsFirstOpened)
 
 INSTANTIATE_TEST_SUITE_P(
     Workgroup, Login,
-    ::testing::Values(LoginCase{"owner", nullptr, nullptr, 0},
-                      LoginCase{"ownerInOtherCase", "NJUDBXNGUZT", nullptr, 0},
+    ::testing::Values(LoginCase{"owner", nullptr, nullptr, 0}, LoginCase{"ownerInOtherCase", "NJUDBXNGUZT", nullptr, 0},
                       LoginCase{"wrongPassword", nullptr, "Пароль-владельца 2", db::err::notValidAccount},
                       LoginCase{"emptyPassword", nullptr, "", db::err::notValidAccount},
                       LoginCase{"passwordInOtherCase", nullptr, "пароль-владельца 1", db::err::notValidAccount},

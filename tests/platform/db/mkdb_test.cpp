@@ -11,7 +11,8 @@
 
 using namespace dbtest;
 
-namespace {
+namespace
+{
 
 struct ToolRun {
     int code = -1;
@@ -108,8 +109,8 @@ TEST(Mkdb, NeverWritesOverExistingFiles)
     ASSERT_TRUE(main.open(QIODevice::ReadOnly));
     const QByteArray before = main.readAll();
     main.close();
-    const ToolRun again = mkdb({QStringLiteral("--owner-password"), QStringLiteral("другой"), QStringLiteral("--demo"),
-                            tmp.path()});
+    const ToolRun again =
+        mkdb({QStringLiteral("--owner-password"), QStringLiteral("другой"), QStringLiteral("--demo"), tmp.path()});
     EXPECT_NE(again.code, 0);
     EXPECT_TRUE(again.err.contains(QStringLiteral("ZEDO32.MDB"))) << again.err.toStdString();
     ASSERT_TRUE(main.open(QIODevice::ReadOnly));
@@ -132,8 +133,8 @@ TEST(Mkdb, DemoBankAndConfigurationFile)
     const QString ini = tmp.filePath(QStringLiteral("velrconf.ini"));
     // The password may come on standard input, out of sight of the list of processes.
     const ToolRun r = mkdb({QStringLiteral("--demo"), QStringLiteral("--owner-password"), QStringLiteral("-"),
-                        QStringLiteral("--config"), ini, dir},
-                       secret.toUtf8() + '\n');
+                            QStringLiteral("--config"), ini, dir},
+                           secret.toUtf8() + '\n');
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_FALSE(r.out.contains(secret));
 
@@ -165,16 +166,16 @@ TEST(Mkdb, DemoBankAndConfigurationFile)
     // An existing configuration file is left alone too.
     QTemporaryDir again;
     const ToolRun second = mkdb({QStringLiteral("--owner-password"), secret, QStringLiteral("--config"), ini,
-                             again.filePath(QStringLiteral("x"))});
+                                 again.filePath(QStringLiteral("x"))});
     EXPECT_NE(second.code, 0);
     EXPECT_FALSE(QFileInfo::exists(again.filePath(QStringLiteral("x/ZEDO32.MDB"))));
 }
 
 TEST(Mkdb, ExplainsItsUseWhenCalledWrongly)
 {
-    for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("/tmp/x")},
-                                    QStringList{QStringLiteral("--owner-password")},
-                                    QStringList{QStringLiteral("--bogus"), QStringLiteral("a")}}) {
+    for (const QStringList& args :
+         {QStringList{}, QStringList{QStringLiteral("/tmp/x")}, QStringList{QStringLiteral("--owner-password")},
+          QStringList{QStringLiteral("--bogus"), QStringLiteral("a")}}) {
         const ToolRun r = mkdb(args);
         EXPECT_EQ(r.code, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("Использование"))) << r.err.toStdString();

@@ -5,10 +5,12 @@
 using namespace dbtest;
 using db::RecordsetType;
 
-namespace {
+namespace
+{
 
-class Recordsets : public EmptyFilesTest {
-protected:
+class Recordsets : public EmptyFilesTest
+{
+  protected:
     void SetUp() override
     {
         EmptyFilesTest::SetUp();
@@ -23,7 +25,9 @@ protected:
     std::unique_ptr<db::Database> maindb;
 };
 
-class BothTypes : public Recordsets, public ::testing::WithParamInterface<RecordsetType> {};
+class BothTypes : public Recordsets, public ::testing::WithParamInterface<RecordsetType>
+{
+};
 
 } // namespace
 
@@ -164,8 +168,8 @@ TEST_F(Recordsets, ASnapshotIsAStaticCopyWhileADynasetShowsWhatWasWritten)
 
 TEST_F(Recordsets, AddNewGivesTheAutonumberBeforeUpdateAndTheRowJoinsTheEnd)
 {
-    auto rs = maindb->openRecordset(QStringLiteral("select * from groupi where groupname='nothing'"),
-                                    RecordsetType::Dynaset);
+    auto rs =
+        maindb->openRecordset(QStringLiteral("select * from groupi where groupname='nothing'"), RecordsetType::Dynaset);
     ASSERT_TRUE(rs->eof());
     rs->addNew();
     rs->setValue(QStringLiteral("groupname"), db::Value(QStringLiteral("Е")));
@@ -263,8 +267,8 @@ TEST_F(Recordsets, ADynasetOverATableWithoutKeyEditsAddsAndDeletesByRow)
 
 TEST_F(Recordsets, ADynasetOverAnAggregateOrAJoinIsReadOnly)
 {
-    auto agg = maindb->openRecordset(QStringLiteral("select min (groupid) as soot from  groupi  "),
-                                     RecordsetType::Dynaset);
+    auto agg =
+        maindb->openRecordset(QStringLiteral("select min (groupid) as soot from  groupi  "), RecordsetType::Dynaset);
     EXPECT_EQ(agg->value(QStringLiteral("soot")).toLong(), 1);
     EXPECT_EQ(agg->fieldType(0), db::FieldType::Long);
     EXPECT_FALSE(agg->updatable());
@@ -276,8 +280,8 @@ TEST_F(Recordsets, ADynasetOverAnAggregateOrAJoinIsReadOnly)
         RecordsetType::Dynaset);
     EXPECT_EQ(join->value(QStringLiteral("groupname")).toText(), QStringLiteral("А"));
     EXPECT_FALSE(join->updatable());
-    auto distinct = maindb->openRecordset(QStringLiteral("select distinct groupid from polsovateli"),
-                                          RecordsetType::Dynaset);
+    auto distinct =
+        maindb->openRecordset(QStringLiteral("select distinct groupid from polsovateli"), RecordsetType::Dynaset);
     EXPECT_FALSE(distinct->updatable());
 }
 
@@ -326,8 +330,8 @@ TEST_F(Recordsets, BinaryValuesKeepEveryByte)
     rs->setValue(QStringLiteral("voprosid"), db::Value(6));
     rs->setValue(QStringLiteral("voprpic"), db::Value(QByteArray()));
     rs->update();
-    auto snap = pics->openRecordset(QStringLiteral("select voprpic from voprpici order by voprosid"),
-                                    RecordsetType::Snapshot);
+    auto snap =
+        pics->openRecordset(QStringLiteral("select voprpic from voprpici order by voprosid"), RecordsetType::Snapshot);
     EXPECT_EQ(snap->value(0).type(), db::DataType::Binary);
     EXPECT_EQ(snap->value(0).toBinary(), bytes);
     snap->moveNext();
@@ -337,8 +341,7 @@ TEST_F(Recordsets, BinaryValuesKeepEveryByte)
 
 TEST_F(Recordsets, ExecuteCountsTheRowsItChangedAndRefusesSelects)
 {
-    maindb->execute(QStringLiteral("update groupi set groupname=groupname where groupid > 1"),
-                    db::option::seeChanges);
+    maindb->execute(QStringLiteral("update groupi set groupname=groupname where groupid > 1"), db::option::seeChanges);
     EXPECT_EQ(maindb->recordsAffected(), 2);
     EXPECT_EQ(errorOf([&] { maindb->execute(QStringLiteral("select * from groupi")); }), 3065);
     EXPECT_EQ(errorOf([&] { maindb->openRecordset(QStringLiteral("delete from groupi")); }), 3219);
@@ -363,9 +366,7 @@ TEST_F(Recordsets, TableDefinitionsCreateAndDropTables)
 {
     auto ext = db::Engine::instance().createDatabase(path(QStringLiteral("export.mdb")),
                                                      QStringLiteral(";LANGID=0x0419;CP=1251;COUNTRY=0"));
-    EXPECT_EQ(errorOf([&] {
-                  db::Engine::instance().createDatabase(path(QStringLiteral("export.mdb")), QString());
-              }),
+    EXPECT_EQ(errorOf([&] { db::Engine::instance().createDatabase(path(QStringLiteral("export.mdb")), QString()); }),
               db::err::databaseExists);
     db::TableDef t = ext->createTableDef(QStringLiteral("scenarii"));
     t.createField(QStringLiteral("scenarioid"), db::FieldType::Long);
@@ -420,6 +421,7 @@ TEST_F(Recordsets, TableDefinitionsCreateAndDropTables)
     o->close();
     // The new file is one of ours: it opens again.
     ext->close();
-    EXPECT_EQ(errorOf([&] { db::Engine::instance().defaultWorkspace().openDatabase(path(QStringLiteral("export.mdb"))); }),
-              0);
+    EXPECT_EQ(
+        errorOf([&] { db::Engine::instance().defaultWorkspace().openDatabase(path(QStringLiteral("export.mdb"))); }),
+        0);
 }

@@ -10,7 +10,8 @@
 
 using namespace dbtest;
 
-namespace {
+namespace
+{
 
 struct TableCase {
     const char* file; // "main", "answers", "pictures"
@@ -52,7 +53,9 @@ const TableCase tableCases[] = {
     {"pictures", "voprpici", "voprosid INTEGER, voprpic BLOB"},
 };
 
-class Tables : public EmptyFilesTest, public ::testing::WithParamInterface<TableCase> {};
+class Tables : public EmptyFilesTest, public ::testing::WithParamInterface<TableCase>
+{
+};
 
 } // namespace
 
@@ -125,8 +128,8 @@ TEST_F(SystemFilesTest, DeletingADisciplineRemovesItsTestsQuestionsKeysAndAttemp
     ASSERT_GT(otvetiBefore, 0);
 
     auto maindb = openMain();
-    const qint32 disc = scalar(*maindb, QStringLiteral("select disciplinaid from disciplini where disciplina='Информатика'"))
-                            .toLong();
+    const qint32 disc =
+        scalar(*maindb, QStringLiteral("select disciplinaid from disciplini where disciplina='Информатика'")).toLong();
     maindb->execute(QStringLiteral("delete from disciplini where disciplini.disciplinaid=%1").arg(disc));
     EXPECT_EQ(count("scenarii"), 0);
     for (const char* t : {"voprosi", "alotveti", "sootveti", "vopr_alotveti", "oprosi"})
@@ -144,7 +147,8 @@ TEST_F(SystemFilesTest, DeletingAnAnswerRemovesItsKeyRowsButARightHandItemNone)
     // Key rows of every type carry a placeholder sootvetid: the matching question's first item.
     const qint32 placeholder = scalar(*maindb, QStringLiteral("select min(sootvetid) as soot from sootveti")).toLong();
     const qint32 keyRowsOnIt =
-        scalar(*maindb, QStringLiteral("select count(*) from vopr_alotveti where sootvetid=%1").arg(placeholder)).toLong();
+        scalar(*maindb, QStringLiteral("select count(*) from vopr_alotveti where sootvetid=%1").arg(placeholder))
+            .toLong();
     ASSERT_GT(keyRowsOnIt, 2);
     maindb->execute(QStringLiteral("delete from sootveti where sootvetid=%1").arg(placeholder));
     EXPECT_EQ(scalar(*maindb, QStringLiteral("select count(*) from vopr_alotveti where sootvetid=%1").arg(placeholder))
@@ -152,7 +156,8 @@ TEST_F(SystemFilesTest, DeletingAnAnswerRemovesItsKeyRowsButARightHandItemNone)
               keyRowsOnIt);
     // A key row may also be written with a sootvetid that names no row at all.
     const qint32 q = scalar(*maindb, QStringLiteral("select min(voprosid) from voprosi")).toLong();
-    const qint32 a = scalar(*maindb, QStringLiteral("select min(alotvetid) from alotveti where voprosid=%1").arg(q)).toLong();
+    const qint32 a =
+        scalar(*maindb, QStringLiteral("select min(alotvetid) from alotveti where voprosid=%1").arg(q)).toLong();
     EXPECT_EQ(errorOf([&] {
                   maindb->execute(QStringLiteral("insert into vopr_alotveti(voprosid, alotvetid, sootvetid, blok, "
                                                  "pravilnost) values(%1, %2, 999999, 1, 0)")
@@ -165,17 +170,20 @@ TEST_F(SystemFilesTest, DeletingAnAnswerRemovesItsKeyRowsButARightHandItemNone)
         scalar(*maindb, QStringLiteral("select count(*) from vopr_alotveti where alotvetid=%1").arg(a)).toLong();
     ASSERT_GT(keysOfAnswer, 0);
     maindb->execute(QStringLiteral("delete from alotveti where alotvetid=%1").arg(a));
-    EXPECT_EQ(scalar(*maindb, QStringLiteral("select count(*) from vopr_alotveti where alotvetid=%1").arg(a)).toLong(), 0);
+    EXPECT_EQ(scalar(*maindb, QStringLiteral("select count(*) from vopr_alotveti where alotvetid=%1").arg(a)).toLong(),
+              0);
 }
 
 TEST_F(SystemFilesTest, DeletingAGroupOrAUserDeletesOnlyItsOwnRow)
 {
     auto maindb = openMain();
     const qint32 g = scalar(*maindb, QStringLiteral("select groupid from groupi where groupname='ИВТ-11'")).toLong();
-    const qint32 users = scalar(*maindb, QStringLiteral("select count(*) from polsovateli where groupid=%1").arg(g)).toLong();
+    const qint32 users =
+        scalar(*maindb, QStringLiteral("select count(*) from polsovateli where groupid=%1").arg(g)).toLong();
     ASSERT_GT(users, 0);
     maindb->execute(QStringLiteral("delete  from groupi where groupi.groupid=%1").arg(g));
-    EXPECT_EQ(scalar(*maindb, QStringLiteral("select count(*) from polsovateli where groupid=%1").arg(g)).toLong(), users);
+    EXPECT_EQ(scalar(*maindb, QStringLiteral("select count(*) from polsovateli where groupid=%1").arg(g)).toLong(),
+              users);
     EXPECT_GT(scalar(*maindb, QStringLiteral("select count(*) from prava_scen where groupid=%1").arg(g)).toLong(), 0);
 }
 
@@ -185,7 +193,9 @@ struct LimitCase {
     int error;
 };
 
-class TextLimit : public EmptyFilesTest, public ::testing::WithParamInterface<LimitCase> {};
+class TextLimit : public EmptyFilesTest, public ::testing::WithParamInterface<LimitCase>
+{
+};
 
 TEST_P(TextLimit, TextColumnsTakeAtMost255CharactersByStatementAndByRecordset)
 {
@@ -193,10 +203,9 @@ TEST_P(TextLimit, TextColumnsTakeAtMost255CharactersByStatementAndByRecordset)
     auto maindb = openMain();
     // Cyrillic letters are two bytes each: the limit counts characters.
     const QString text(c.length, QChar(0x0416));
-    EXPECT_EQ(errorOf([&] {
-                  maindb->execute(QStringLiteral("insert into disciplini(disciplina) values ('%1')").arg(text));
-              }),
-              c.error);
+    EXPECT_EQ(
+        errorOf([&] { maindb->execute(QStringLiteral("insert into disciplini(disciplina) values ('%1')").arg(text)); }),
+        c.error);
     auto rs = maindb->openRecordset(QStringLiteral("select * from groupi"), db::RecordsetType::Dynaset);
     rs->addNew();
     rs->setValue(QStringLiteral("groupname"), db::Value(text));
@@ -206,8 +215,8 @@ TEST_P(TextLimit, TextColumnsTakeAtMost255CharactersByStatementAndByRecordset)
     }
     // Memo columns have no such limit.
     EXPECT_EQ(errorOf([&] {
-                  maindb->execute(QStringLiteral("insert into scenarii(scenario, scencomment) values ('t', '%1%1')")
-                                      .arg(text));
+                  maindb->execute(
+                      QStringLiteral("insert into scenarii(scenario, scencomment) values ('t', '%1%1')").arg(text));
               }),
               0);
 }
@@ -246,7 +255,8 @@ TEST_F(EmptyFilesTest, BooleansAreStoredAsZeroOrOneWhateverIsWritten)
                             .arg(QString::fromLatin1(v)));
     {
         RawFile raw(files.main, false);
-        raw.exec(QStringLiteral("INSERT INTO vopr_alotveti(voprosid, alotvetid, sootvetid, pravilnost) VALUES (1,1,1,-7)"));
+        raw.exec(
+            QStringLiteral("INSERT INTO vopr_alotveti(voprosid, alotvetid, sootvetid, pravilnost) VALUES (1,1,1,-7)"));
     }
     auto rs = maindb->openRecordset(QStringLiteral("select * from vopr_alotveti"), db::RecordsetType::Dynaset);
     rs->addNew();
@@ -297,15 +307,13 @@ TEST_F(EmptyFilesTest, DateColumnsKeepTheirTextFormForEveryClient)
     EXPECT_EQ(r[0], QStringList({"1997-02-23 00:00:00", "2015-12-12 10:30:05"}));
     EXPECT_EQ(r[1], QStringList({"1899-12-30 00:01:00", "<null>"}));
     // Text that is no date is refused, by statement and by record set.
-    EXPECT_EQ(errorOf([&] {
-                  maindb->execute(QStringLiteral("update prava_scen set date1='вчера'"));
-              }),
-              3421);
+    EXPECT_EQ(errorOf([&] { maindb->execute(QStringLiteral("update prava_scen set date1='вчера'")); }), 3421);
     rs->moveFirst();
     rs->edit();
     EXPECT_EQ(errorOf([&] { rs->setValue(QStringLiteral("date1"), db::Value(QStringLiteral("вчера"))); }), 3421);
 
-    auto snap = maindb->openRecordset(QStringLiteral("select date1, date2 from prava_scen"), db::RecordsetType::Snapshot);
+    auto snap =
+        maindb->openRecordset(QStringLiteral("select date1, date2 from prava_scen"), db::RecordsetType::Snapshot);
     EXPECT_EQ(snap->value(0).type(), db::DataType::Date);
     EXPECT_EQ(snap->value(0).toDate(), QDateTime(QDate(1997, 2, 23), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(snap->value(1).toDate(), QDateTime(QDate(2015, 12, 12), QTime(10, 30, 5), Qt::UTC));

@@ -7,7 +7,8 @@
 using db::DataType;
 using db::Value;
 
-namespace {
+namespace
+{
 
 struct ConversionCase {
     const char* name;
@@ -19,7 +20,9 @@ struct ConversionCase {
     const char* asText;
 };
 
-class Conversions : public ::testing::TestWithParam<ConversionCase> {};
+class Conversions : public ::testing::TestWithParam<ConversionCase>
+{
+};
 
 const QDateTime noon(QDate(2024, 9, 16), QTime(12, 0), Qt::UTC);
 

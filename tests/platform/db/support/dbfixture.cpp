@@ -4,7 +4,8 @@
 
 #include <QFile>
 
-namespace dbtest {
+namespace dbtest
+{
 
 void useEngine(const db::SystemFiles& f, const QString& pw)
 {

@@ -13,12 +13,14 @@
 
 struct sqlite3;
 
-namespace dbtest {
+namespace dbtest
+{
 
 inline const QString password = QStringLiteral("Пароль-владельца 1");
 
-class SystemFilesTest : public ::testing::Test {
-protected:
+class SystemFilesTest : public ::testing::Test
+{
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -37,8 +39,9 @@ protected:
     db::SystemFiles files;
 };
 
-class EmptyFilesTest : public SystemFilesTest {
-protected:
+class EmptyFilesTest : public SystemFilesTest
+{
+  protected:
     bool withDemo() const override { return false; }
 };
 

@@ -4,7 +4,8 @@
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
 
-namespace dbtest {
+namespace dbtest
+{
 
 std::unique_ptr<QProcess> startWorker(const QString& role, const QString& dir, int durationMs)
 {

@@ -7,7 +7,8 @@
 #include <QString>
 #include <memory>
 
-namespace dbtest {
+namespace dbtest
+{
 
 // Starts this test executable as a worker with `role` on the system files in `dir`; it reads
 // its standard input until it is closed (the signal to stop, where the role waits for one).
