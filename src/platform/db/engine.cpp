@@ -86,6 +86,16 @@ QString Engine::defaultUser() const
 
 Workspace& Engine::defaultWorkspace()
 {
+    // The program makes its settings once, before any workspace. Settings made later (a test
+    // starting on other files) take effect for the databases opened from then on; those open
+    // stay as they are.
+    const QString user = s_->user.isEmpty() ? QStringLiteral("admin") : s_->user;
+    const bool changed = s_->wsSystemDB != s_->systemDB || s_->wsUser != user || s_->wsPassword != s_->password;
+    if (s_->workspaceMade && s_->workspace.open_ && changed) {
+        s_->wsSystemDB = s_->systemDB;
+        s_->wsUser = user;
+        s_->wsPassword = s_->password;
+    }
     if (!s_->workspaceMade || !s_->workspace.open_) {
         s_->wsSystemDB = s_->systemDB;
         s_->wsUser = s_->user.isEmpty() ? QStringLiteral("admin") : s_->user;

@@ -91,6 +91,12 @@ TEST_F(EmptyFilesTest, ThePasswordIsVerifiedOncePerProcessAndSettings)
     e.defaultWorkspace().close();
     e.setDefaultPassword(password);
     EXPECT_EQ(errorOf([&] { e.defaultWorkspace().openDatabase(files.main); }), 0);
+    // Settings changed while the workspace is open apply to the next open; what is open stays.
+    auto kept = e.defaultWorkspace().openDatabase(files.main);
+    e.setDefaultPassword(QStringLiteral("третий"));
+    EXPECT_EQ(errorOf([&] { e.defaultWorkspace().openDatabase(files.main); }), db::err::notValidAccount);
+    EXPECT_TRUE(kept->isOpen());
+    EXPECT_EQ(scalar(*kept, QStringLiteral("select count(*) from groupi")).toLong(), 0);
 }
 
 TEST_F(EmptyFilesTest, ClosingTheWorkspaceClosesItsDatabasesAndTheNextOneIsMadeAnew)
