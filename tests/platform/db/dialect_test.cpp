@@ -105,6 +105,122 @@ TEST_F(SystemFilesTest, IdentityGivesTheIdOfTheRowJustAdded)
     EXPECT_TRUE(t->updatable());
 }
 
+namespace
+{
+
+struct DynasetCase {
+    const char* name;
+    const char* file; // "main" or "pictures"
+    const char* sql;
+    bool updatable;
+};
+
+class DynasetTexts : public SystemFilesTest, public ::testing::WithParamInterface<DynasetCase>
+{
+};
+
+} // namespace
+
+// The record sets that the windows edit and add through, with their texts as the windows write
+// them, and some that they only read.
+TEST_P(DynasetTexts, AreUpdatableWhereTheWindowsWriteThroughThem)
+{
+    const DynasetCase& c = GetParam();
+    auto d = QString::fromLatin1(c.file) == QLatin1String("main") ? openMain() : openPictures();
+    auto rs = d->openRecordset(QString::fromUtf8(c.sql), db::RecordsetType::Dynaset, db::option::seeChanges);
+    EXPECT_EQ(rs->updatable(), c.updatable);
+    if (!c.updatable)
+        return;
+    // Adding a row with what the query shows, and finding it at the end.
+    rs->addNew();
+    for (int i = 0; i < rs->fieldCount(); ++i) {
+        const QString n = rs->fieldName(i);
+        if (!rs->value(i).isNull())
+            continue; // the autonumber, given as soon as it is asked for
+        switch (rs->fieldType(i)) {
+        case db::FieldType::Long:
+            if (n == QLatin1String("scenarioid") || n == QLatin1String("voprosid") || n == QLatin1String("alotvetid") ||
+                n == QLatin1String("disciplinaid") || n == QLatin1String("groupid"))
+                rs->setValue(i, db::Value(1));
+            else
+                rs->setValue(i, db::Value(7));
+            break;
+        case db::FieldType::Text:
+            rs->setValue(i, db::Value(QStringLiteral("новое %1").arg(i)));
+            break;
+        case db::FieldType::Memo:
+            rs->setValue(i, db::Value(QStringLiteral("текст")));
+            break;
+        case db::FieldType::Boolean:
+            rs->setValue(i, db::Value(true));
+            break;
+        case db::FieldType::Date:
+            rs->setValue(i, db::Value::date(QDate(2024, 10, 1)));
+            break;
+        case db::FieldType::LongBinary:
+            rs->setValue(i, db::Value(QByteArray("\x89PNG", 4)));
+            break;
+        default:
+            break;
+        }
+    }
+    rs->update();
+    rs->moveLast();
+    for (int i = 0; i < rs->fieldCount(); ++i)
+        EXPECT_FALSE(rs->value(i).isNull()) << rs->fieldName(i).toStdString();
+    rs->edit();
+    rs->update();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, DynasetTexts,
+    ::testing::Values(
+        DynasetCase{"questionSet", "main",
+                    "select  voprosi.voprosid, voprosi.heightvopr, voprosi.timevopr, voprosi.pometka, "
+                    "voprosi.numvopr, voprosi.tipotvet, voprosi.vopros, voprosi.scenarioid, voprosi.tipvopros, "
+                    "voprosi.linkvopros from voprosi where voprosi.scenarioid=1 order by voprosi.numvopr",
+                    true},
+        DynasetCase{"questionSetReopened", "main",
+                    "select  voprosi.voprosid, voprosi.tipvopros, voprosi.linkvopros, voprosi.heightvopr, "
+                    "voprosi.timevopr, voprosi.pometka, voprosi.numvopr, voprosi.tipotvet, voprosi.vopros, "
+                    "voprosi.scenarioid from voprosi  where voprosi.scenarioid=1 order by voprosi.numvopr",
+                    true},
+        DynasetCase{"ratingCaptions", "main",
+                    "select scenarii.msgcaption, scenarii.msgzagolovok1, scenarii.msgzagolovok2, "
+                    "scenarii.msgzagolovok3, scenarii.msgzagolovok4, scenarii.msgzagolovok5, scenarii.msgraiting1, "
+                    "scenarii.msgraiting2, scenarii.msgraiting3, scenarii.msgraiting4, scenarii.msgraiting5 from "
+                    "scenarii where scenarii.scenarioid=1",
+                    true},
+        DynasetCase{"answersDataControl", "main",
+                    "select alotvetid, voprosid, alotvet, alnum from alotveti where alotveti.voprosid=1", true},
+        DynasetCase{"answersAll", "main", "select * from alotveti where alotveti.voprosid=1", true},
+        DynasetCase{"rightHandItems", "main", "select * from sootveti ", true},
+        DynasetCase{"keyRowsCopy", "main", "select vopr_alotveti.* from vopr_alotveti where vopr_alotveti.voprosid=1",
+                    true},
+        DynasetCase{"groupAdd", "main",
+                    "select groupi.groupid, groupi.groupname from groupi  where groupi.groupname='Нет такой'", true},
+        DynasetCase{"usersAdd", "main", "select * from polsovateli", true},
+        DynasetCase{"accessWindow", "main",
+                    "select prava_scen.date1, prava_scen.date2 from prava_scen   where prava_scen.scenarioid=1 and "
+                    "prava_scen.groupid=1",
+                    true},
+        DynasetCase{"importTest", "main", "select scenarii.* from scenarii", true},
+        DynasetCase{"pictureEdit", "pictures",
+                    "select voprpici.voprosid, voprpici.voprpic from voprpici where voprpici.voprosid=3", true},
+        DynasetCase{"pictureAdd", "pictures", "select voprosid, voprpic from voprpici where voprpici.voprosid=3", true},
+        DynasetCase{"placeholder", "main", "select min (sootvetid) as soot from  sootveti  ", false},
+        DynasetCase{"keyJoin", "main",
+                    "select vopr_alotveti.pravilnost, alotveti.alotvet, alotveti.alnum, vopr_alotveti.pornomer from "
+                    "vopr_alotveti, alotveti where alotveti.alotvetid=vopr_alotveti.alotvetid and "
+                    "vopr_alotveti.voprosid=2 order by alotveti.alnum",
+                    false},
+        DynasetCase{"distinctGroups", "main",
+                    "select distinct groupi.groupid, groupi.groupname from groupi  , polsovateli  , oprosi    where "
+                    "oprosi.scenarioid=1 and oprosi.polsovatelid=polsovateli.polsovatelid and "
+                    "polsovateli.groupid=groupi.groupid order by groupi.groupname",
+                    false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SystemFilesTest, AStatementTheEngineCannotTakeIsAnError)
 {
     auto maindb = openMain();
