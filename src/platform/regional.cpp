@@ -144,6 +144,27 @@ QDate zeroDay()
     return QDate(1899, 12, 30);
 }
 
+double dateToSerial(const QDateTime& dt)
+{
+    const double days = static_cast<double>(zeroDay().daysTo(dt.date()));
+    const double fraction = dt.time().msecsSinceStartOfDay() / 86400000.0;
+    return days >= 0 ? days + fraction : days - fraction;
+}
+
+QDateTime dateFromSerial(double serial)
+{
+    if (!std::isfinite(serial) || std::fabs(serial) > 3e6)
+        return {};
+    const double whole = std::trunc(serial);
+    qint64 ms = std::llround(std::fabs(serial - whole) * 86400000.0);
+    qint64 days = static_cast<qint64>(whole);
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        days += serial >= 0 ? 1 : -1;
+    }
+    return QDateTime(zeroDay().addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)), Qt::UTC);
+}
+
 QString formatDate(const QDate& d)
 {
     if (!d.isValid())

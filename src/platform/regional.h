@@ -11,6 +11,12 @@ namespace regional {
 
 QDate zeroDay(); // 30.12.1899, the date part of a time-of-day value
 
+// Dates as day numbers the way the runtime counts them: whole days since the zero day, the time
+// of day as the fraction (before the zero day the fraction still counts forward in the day).
+// Nothing (an invalid date) for a number out of range.
+double dateToSerial(const QDateTime& dt);
+QDateTime dateFromSerial(double serial);
+
 // A date-and-time value as text: date only when its time is 0, time only when its date is the
 // zero day, otherwise both ("dd.MM.yyyy H:mm:ss").
 QString formatDateTime(const QDateTime& dt);

@@ -189,4 +189,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ValCase{"lineBreaks", "1\r\n2", 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SerialCase {
+    const char* name;
+    double serial;
+    QDate date;
+    QTime time;
+};
+
+class DaySerial : public ::testing::TestWithParam<SerialCase> {};
+
+// Day numbers count from the zero day; before it the fraction still runs forward in the day.
+TEST_P(DaySerial, convertsBothWays)
+{
+    const SerialCase& c = GetParam();
+    const QDateTime dt(c.date, c.time, Qt::UTC);
+    EXPECT_EQ(regional::dateFromSerial(c.serial), dt);
+    EXPECT_DOUBLE_EQ(regional::dateToSerial(dt), c.serial);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, DaySerial,
+    ::testing::Values(SerialCase{"zeroDay", 0.0, QDate(1899, 12, 30), QTime(0, 0)},
+                      SerialCase{"noonNextDay", 1.5, QDate(1899, 12, 31), QTime(12, 0)},
+                      SerialCase{"beforeZeroDay", -1.25, QDate(1899, 12, 29), QTime(6, 0)},
+                      SerialCase{"modernDate", 45537.75, QDate(2024, 9, 2), QTime(18, 0)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Regional, daySerialOutOfRangeIsNoDate)
+{
+    EXPECT_FALSE(regional::dateFromSerial(1e9).isValid());
+    EXPECT_FALSE(regional::dateFromSerial(std::nan("")).isValid());
+}
+
 } // namespace

@@ -166,20 +166,6 @@ Expr collated(const Expr& e)
     return out;
 }
 
-QDateTime serialToDate(double serial)
-{
-    if (!std::isfinite(serial) || std::fabs(serial) > 3e6)
-        return {};
-    const double whole = std::trunc(serial);
-    qint64 ms = std::llround(std::fabs(serial - whole) * 86400000.0);
-    qint64 days = static_cast<qint64>(whole);
-    if (ms >= 86400000) {
-        ms -= 86400000;
-        days += serial >= 0 ? 1 : -1;
-    }
-    return QDateTime(regional::zeroDay().addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)), Qt::UTC);
-}
-
 QString shown(const QString& text)
 {
     return text.size() > 60 ? text.left(60) + QStringLiteral("…") : text;
@@ -215,7 +201,7 @@ QDateTime literalDate(const Expr& e, Use use = Use::Compare)
             mismatch(QStringLiteral("текст «%1» не является датой или временем").arg(shown(e.text)), use);
         return *d;
     }
-    const QDateTime d = serialToDate(e.text.toDouble());
+    const QDateTime d = regional::dateFromSerial(e.text.toDouble());
     if (!d.isValid())
         mismatch(QStringLiteral("число %1 не является датой").arg(e.text), use);
     return d;

@@ -38,27 +38,13 @@ bool storedShape(const char* p, int n)
     return true;
 }
 
-QDateTime fromSerial(double serial)
-{
-    if (!std::isfinite(serial) || std::fabs(serial) > 3e6)
-        return {};
-    const double whole = std::trunc(serial);
-    qint64 ms = std::llround(std::fabs(serial - whole) * 86400000.0);
-    qint64 days = static_cast<qint64>(whole);
-    if (ms >= 86400000) {
-        ms -= 86400000;
-        days += serial >= 0 ? 1 : -1;
-    }
-    return QDateTime(regional::zeroDay().addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)), Qt::UTC);
-}
-
 // The date of a value as the runtime converts it: stored text, regional text or a day number.
 std::optional<QDateTime> dateOf(sqlite3_value* v)
 {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT: {
-        QDateTime d = fromSerial(sqlite3_value_double(v));
+        QDateTime d = regional::dateFromSerial(sqlite3_value_double(v));
         if (!d.isValid())
             return std::nullopt;
         return d;

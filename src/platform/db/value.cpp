@@ -12,29 +12,6 @@ namespace
 {
 
 // Days since the zero day, with the time of day as the fraction, as the runtime counts dates.
-double dateSerial(const QDateTime& dt)
-{
-    const double days = static_cast<double>(Value::zeroDay().daysTo(dt.date()));
-    const double fraction = dt.time().msecsSinceStartOfDay() / 86400000.0;
-    // Before the zero day the fraction still counts forward within the day, so it is subtracted.
-    return days >= 0 ? days + fraction : days - fraction;
-}
-
-QDateTime fromSerial(double serial)
-{
-    if (!std::isfinite(serial) || std::fabs(serial) > 3e6)
-        return {};
-    const double whole = std::trunc(serial);
-    double fraction = std::fabs(serial - whole);
-    qint64 ms = std::llround(fraction * 86400000.0);
-    qint64 days = static_cast<qint64>(whole);
-    if (ms >= 86400000) {
-        ms -= 86400000;
-        days += serial >= 0 ? 1 : -1;
-    }
-    return QDateTime(Value::zeroDay().addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)), Qt::UTC);
-}
-
 qint32 clampToLong(double v)
 {
     if (!std::isfinite(v))
@@ -98,7 +75,7 @@ qint32 Value::toLong() const
     }
     case DataType::Date: {
         const QDateTime& d = std::get<QDateTime>(v_);
-        return d.isValid() ? clampToLong(dateSerial(d)) : 0;
+        return d.isValid() ? clampToLong(regional::dateToSerial(d)) : 0;
     }
     default:
         return 0;
@@ -118,7 +95,7 @@ double Value::toDouble() const
         return regional::parseNumber(std::get<QString>(v_).trimmed()).value_or(0.0);
     case DataType::Date: {
         const QDateTime& d = std::get<QDateTime>(v_);
-        return d.isValid() ? dateSerial(d) : 0.0;
+        return d.isValid() ? regional::dateToSerial(d) : 0.0;
     }
     default:
         return 0.0;
@@ -159,7 +136,7 @@ QDateTime Value::toDate() const
     case DataType::Long:
     case DataType::Double:
     case DataType::Boolean:
-        return fromSerial(toDouble());
+        return regional::dateFromSerial(toDouble());
     default:
         return {};
     }
