@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need; quick when all are present.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsqlite3-dev sqlite3 libsodium-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6opengl6-dev libgl-dev libsqlite3-dev sqlite3 libsodium-dev
           libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
