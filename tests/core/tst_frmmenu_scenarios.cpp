@@ -176,12 +176,23 @@ class tst_frmmenu_scenarios : public QObject
         return bank->value(QStringLiteral("select %1 from scenarii where scenarioid=%2").arg(column).arg(scenarioid),
                            column);
     }
-    qint32 idOf(const QString& name) const
+    qint32 idOf(QString name) const
     {
+        name.replace(QLatin1Char('\''), QStringLiteral("''"));
         return bank
             ->value(QStringLiteral("select scenarioid from scenarii where scenario='%1'").arg(name),
                     QStringLiteral("scenarioid"))
             .toLong();
+    }
+    // Whether anything in this process still holds the file open: an exclusive open is refused then.
+    static bool heldOpen(const QString& path)
+    {
+        try {
+            db::Engine::instance().defaultWorkspace().openDatabase(path, true);
+            return false;
+        } catch (const db::Error&) {
+            return true;
+        }
     }
     // Counts in all three files, to tell that nothing changed.
     QList<int> everything() const
@@ -323,6 +334,8 @@ class tst_frmmenu_scenarios : public QObject
         QTest::addColumn<QStringList>("order");
         QTest::addColumn<QString>("current");
         QTest::newRow("sorts first") << "акустика" << QStringList{"акустика", "Механика"} << "акустика";
+        QTest::newRow("apostrophe in the name") << "Д'Артаньян" << QStringList{"Д'Артаньян", "Механика"}
+                                                << "Д'Артаньян";
         QTest::newRow("sorts last") << "Ядерная физика" << QStringList{"Механика", "Ядерная физика"} << "Механика";
     }
     void savingANewTest()
@@ -430,6 +443,47 @@ class tst_frmmenu_scenarios : public QObject
         verifyBrowsing(w);
     }
 
+    // Stored naprav, indik, limvopr, limscen (empty when invalid), what the combos show, what an
+    // unchanged save writes back. "Лимиты  на вопросы" cannot be changed here and keeps its value.
+    void yesNoValuesAreSavedAsShown_data()
+    {
+        QTest::addColumn<QVariantList>("storedValues");
+        QTest::addColumn<QStringList>("shownTexts");
+        QTest::addColumn<QVariantList>("savedValues");
+        QTest::newRow("empty values")
+            << QVariantList{QVariant(), QVariant(), QVariant(), QVariant()} << QStringList{"нет", "нет", "нет", "нет"}
+            << QVariantList{false, false, false, false};
+        QTest::newRow("limits on questions")
+            << QVariantList{false, false, true, false} << QStringList{"нет", "нет", "да", "нет"}
+            << QVariantList{false, false, true, false};
+        QTest::newRow("all set") << QVariantList{true, true, true, true} << QStringList{"да", "да", "да", "да"}
+                                 << QVariantList{true, true, true, true};
+    }
+    void yesNoValuesAreSavedAsShown()
+    {
+        QFETCH(QVariantList, storedValues);
+        QFETCH(QStringList, shownTexts);
+        QFETCH(QVariantList, savedValues);
+        const char* columns[] = {"naprav", "indik", "limvopr", "limscen"};
+        const char* combos[] = {"cboscenparnaprav", "cboscenparindik", "cboscenparlimvopr", "cboscenparlimscen"};
+        optics = bank->addTest(physics, QStringLiteral("Оптика"), [&](db::Recordset& rs) {
+            for (int i = 0; i < 4; ++i)
+                set(rs, columns[i], storedValues[i].isValid() ? db::Value(storedValues[i].toBool()) : db::Value());
+        });
+        core::frmmenu* w = catalogueOn(QStringLiteral("Оптика"));
+        QVERIFY(w);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(shown(w, combos[i]), shownTexts[i]);
+        QVERIFY(press(w, QStringLiteral("cmdscenedit")));
+        QVERIFY(!usable(child<QComboBox>(w, "cboscenparlimvopr")));
+        QVERIFY(press(w, QStringLiteral("cmdscenupdate")));
+        for (int i = 0; i < 4; ++i) {
+            const db::Value v = stored(optics, QString::fromLatin1(columns[i]));
+            QVERIFY2(!v.isNull(), columns[i]);
+            QVERIFY2(v.toBool() == savedValues[i].toBool(), columns[i]);
+        }
+    }
+
     void numberModeReplacesTheTextOfItsBox()
     {
         core::frmmenu* w = catalogueOn();
@@ -531,6 +585,10 @@ class tst_frmmenu_scenarios : public QObject
         QCOMPARE((*prompt)->messages().first().icon, ui::Icon::None);
         QCOMPARE(everything(), before);
         QCOMPARE(currentTestText(w), QStringLiteral("Механика"));
+        // Only the main database stays open.
+        QVERIFY(!heldOpen(bank->files().answers));
+        QVERIFY(!heldOpen(bank->files().pictures));
+        QVERIFY(heldOpen(bank->files().main));
     }
 
     void deleteRemovesTheTestFromAllThreeFiles()
@@ -561,6 +619,8 @@ class tst_frmmenu_scenarios : public QObject
         QCOMPARE(listTexts(child<QListWidget>(w, "lstscenlist")), QStringList{"Механика"});
         QCOMPARE(core::globals().curscenarioid, mechanics);
         verifyBrowsing(w);
+        QVERIFY(!heldOpen(bank->files().answers));
+        QVERIFY(!heldOpen(bank->files().pictures));
     }
 
     void deleteOfATestWithoutQuestionsTouchesOnlyTheMainDatabase()
