@@ -171,6 +171,16 @@ class tst_frmmenu_disciplines : public QObject
         QCOMPARE(bank->countMain(QStringLiteral("scenarii where disciplinaid=%1").arg(physics)), 2);
     }
 
+    void nameIsNotTrimmed()
+    {
+        core::frmmenu* w = catalogue();
+        QVERIFY(press(w, QStringLiteral("cmddiscadd")));
+        nameBox(w)->setText(QStringLiteral("  Химия  "));
+        QVERIFY(press(w, QStringLiteral("cmddiscupdate")));
+        QVERIFY(storedDisciplines().contains(QStringLiteral("  Химия  ")));
+        QVERIFY(comboTexts(combo(w)).contains(QStringLiteral("  Химия  ")));
+    }
+
     void emptyNameIsWrittenAsEmptyText()
     {
         core::frmmenu* w = catalogue();
