@@ -131,6 +131,7 @@ class frmmenu : public QMainWindow
     void cmdsceneditClick();
     void cmdscenupdateClick();
     void cmdscencancelClick();
+    void scenbrowsecommands();
     void cmdscendeleteClick();
     void cmdscenselectClick();
     void beginScenEdit(const QString& status);

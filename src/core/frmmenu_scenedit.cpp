@@ -102,6 +102,21 @@ void frmmenu::cmdsceneditClick()
     scenmode_ = -1;
 }
 
+// After a save or a cancel: the list and its commands available again, the edit commands not.
+void frmmenu::scenbrowsecommands()
+{
+    lstscenlist->setEnabled(true);
+    cmdscenselect->setEnabled(true);
+    cmdscenadd->setEnabled(true);
+    cmdscenedit->setEnabled(true);
+    cmdscendelete->setEnabled(true);
+    cmdscenupdate->setEnabled(false);
+    cmdscencancel->setEnabled(false);
+    cmddiscadd->setEnabled(true);
+    cmddiscedit->setEnabled(true);
+    cmddiscdelete->setEnabled(true);
+}
+
 void frmmenu::cmdscenupdateClick()
 {
     // Every box is read before anything is written: a box that cannot be read leaves the database
@@ -121,16 +136,7 @@ void frmmenu::cmdscenupdateClick()
     else
         lstscenlist->setCurrentRow(0);
 
-    lstscenlist->setEnabled(true);
-    cmdscenselect->setEnabled(true);
-    cmdscenadd->setEnabled(true);
-    cmdscenedit->setEnabled(true);
-    cmdscendelete->setEnabled(true);
-    cmdscenupdate->setEnabled(false);
-    cmdscencancel->setEnabled(false);
-    cmddiscadd->setEnabled(true);
-    cmddiscedit->setEnabled(true);
-    cmddiscdelete->setEnabled(true);
+    scenbrowsecommands();
     frascenpar->setEnabled(false);
     Fradisciplina->setEnabled(true);
     lblscenparstatus->hide();
@@ -140,16 +146,7 @@ void frmmenu::cmdscenupdateClick()
 void frmmenu::cmdscencancelClick()
 {
     lblscenparstatus->hide();
-    lstscenlist->setEnabled(true);
-    cmdscenselect->setEnabled(true);
-    cmdscenadd->setEnabled(true);
-    cmdscenedit->setEnabled(true);
-    cmdscendelete->setEnabled(true);
-    cmdscenupdate->setEnabled(false);
-    cmdscencancel->setEnabled(false);
-    cmddiscadd->setEnabled(true);
-    cmddiscedit->setEnabled(true);
-    cmddiscdelete->setEnabled(true);
+    scenbrowsecommands();
     selectTestRow(globals().curscenarioid);
     frascenpar->setEnabled(false);
     Fradisciplina->setEnabled(true);
