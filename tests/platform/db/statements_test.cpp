@@ -23,7 +23,7 @@ namespace {
 
 using dbtest::RawFile;
 
-enum class Db { Main, Answers };
+enum class Db { Main, Answers, Pictures };
 
 // The bank, written with the engine in the forms the windows and the testing station use.
 const char* const mainFixture[] = {
@@ -102,6 +102,17 @@ const char* const answersFixture[] = {
     "insert into otveti(oprosid, voprosid, al1, al2, itog) values (2, 4, 1, 2, 2)",
 };
 
+// Pictures as the question editor stores them: the image file's bytes, zero bytes included.
+struct PictureRow {
+    qint32 voprosid;
+    QByteArray bytes;
+};
+
+std::vector<PictureRow> picturesFixture()
+{
+    return {{1, QByteArray("GIF89a", 6)}, {3, QByteArray("\x89PNG\x00\x1a", 6)}, {4, QByteArray("BM\x00\xff", 4)}};
+}
+
 // The search window's fixed texts (its count and its attempt query), without criteria.
 const QString countsql = QStringLiteral(
     "select count(*) as oproskol from oprosi  , prertext  , groupi  , polsovateli  , scenarii , disciplini  "
@@ -172,6 +183,15 @@ protected:
             auto answersdb = db::Engine::instance().defaultWorkspace().openDatabase(files.answers);
             for (const char* s : answersFixture)
                 answersdb->execute(QString::fromUtf8(s));
+            auto picturesdb = db::Engine::instance().defaultWorkspace().openDatabase(files.pictures);
+            auto pics = picturesdb->openRecordset(QStringLiteral("select * from voprpici"), db::RecordsetType::Dynaset,
+                                                  db::option::seeChanges);
+            for (const PictureRow& p : picturesFixture()) {
+                pics->addNew();
+                pics->setValue(QStringLiteral("voprosid"), p.voprosid);
+                pics->setValue(QStringLiteral("voprpic"), p.bytes);
+                pics->update();
+            }
         }
         db::Engine::instance().defaultWorkspace().close();
     }
@@ -185,7 +205,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(copy.isValid());
-        for (const QString& path : {files.main, files.answers}) {
+        for (const QString& path : {files.main, files.answers, files.pictures}) {
             const QString name = QFileInfo(path).fileName();
             for (const char* suffix : {"", "-wal", "-shm"}) {
                 const QString from = path + QLatin1String(suffix);
@@ -198,10 +218,19 @@ protected:
 
     QString pathOf(Db d) const
     {
-        return copy.filePath(QFileInfo(d == Db::Main ? files.main : files.answers).fileName());
+        const QString& path = d == Db::Main ? files.main : d == Db::Answers ? files.answers : files.pictures;
+        return copy.filePath(QFileInfo(path).fileName());
     }
 
-    static QString cell(const db::Value& v) { return v.isNull() ? QStringLiteral("~") : v.toText(); }
+    // Null as "~", bytes in hexadecimal, everything else as the system shows it.
+    static QString cell(const db::Value& v)
+    {
+        if (v.isNull())
+            return QStringLiteral("~");
+        if (v.type() == db::DataType::Binary)
+            return QString::fromLatin1(v.toBinary().toHex());
+        return v.toText();
+    }
 
     static inline QTemporaryDir* bank = nullptr;
     static inline db::SystemFiles files;
@@ -559,6 +588,219 @@ INSTANTIATE_TEST_SUITE_P(
               "select alotveti.alotvetid from alotveti where alotveti.voprosid=4 and alotveti.alnum=2 and "
               "alotveti.alotvet='второй'",
               "alotvetid", {"8"}),
+
+        // Test deletion: the pictures of the test's questions, and a list of a single id.
+        write("deletePicturesOfQuestions", Db::Pictures,
+              "delete voprpici.*  from voprpici  where voprpici.voprosid in (1 , 3 )",
+              "SELECT voprosid FROM voprpici ORDER BY rowid", {"4"}),
+        write("deleteAnswersOfOnlyQuestion", Db::Answers, "delete otveti.*  from otveti  where otveti.voprosid in (2 )",
+              "SELECT oprosid, voprosid FROM otveti ORDER BY rowid", {"1|1", "1|3", "2|1", "2|4"}),
+
+        // Question editor: the set reopened after a save, the stores of answers and pictures.
+        query("questionSetReopenedAfterSave", Db::Main,
+              "select  voprosi.voprosid, voprosi.tipvopros, voprosi.linkvopros, voprosi.heightvopr, voprosi.timevopr, "
+              "voprosi.pometka, voprosi.numvopr, voprosi.tipotvet, voprosi.vopros, voprosi.scenarioid from voprosi  "
+              "where voprosi.scenarioid=1 order by voprosi.numvopr",
+              "voprosid,numvopr,vopros", {"2|1|Какие?", "4|1|Упорядочьте", "1|2|Сколько?", "3|3|Сопоставьте"}),
+        query("placeholderMinOneTrailingBlank", Db::Main, "select min (sootvetid) as soot from  sootveti ", "soot",
+              {"1"}),
+        write("keyRowNegativeNumberBox", Db::Main,
+              "insert into vopr_alotveti( voprosid, alotvetid, sootvetid, blok, pravilnost, pornomer) values(1,2,1,1,0,-3)",
+              "SELECT voprosid, alotvetid, pravilnost, pornomer FROM vopr_alotveti ORDER BY vopr_alotvetid DESC LIMIT 1",
+              {"1|2|0|-3"}),
+        write("deleteAnswersOneBlank", Db::Main, "delete from alotveti where alotveti.voprosid=2",
+              "SELECT (SELECT count(*) FROM alotveti WHERE voprosid = 2), (SELECT count(*) FROM vopr_alotveti WHERE "
+              "voprosid = 2), (SELECT count(*) FROM alotveti)",
+              {"0|0|7"}),
+        query("answersRecordSourceBareColumns", Db::Main,
+              "select alotvetid, voprosid, alotvet, alnum from alotveti where alotveti.voprosid=2",
+              "alotvetid,voprosid,alotvet,alnum", {"3|2|икс|1", "4|2|игрек|2"}),
+        query("rightItemsRecordSource", Db::Main, "select * from sootveti where sootveti.voprosid=3",
+              "sootvetid,sootvet,voprosid,sonum", {"1|справа 1|3|1", "2|справа 2|3|2"}),
+        query("textAnswerShownInEditor", Db::Main,
+              "select alotveti.alotvet, alotveti.alnum from vopr_alotveti, alotveti where "
+              "alotveti.alotvetid=vopr_alotveti.alotvetid and vopr_alotveti.voprosid=5 order by alotveti.alnum",
+              "alotvet,alnum", {"сила|1"}),
+        query("leftItemsShownInEditor", Db::Main,
+              "select alotveti.alotvetid, alotveti.alotvet from alotveti where alotveti.voprosid=3 order by "
+              "alotveti.alnum",
+              "alotvetid,alotvet", {"5|слева 1", "6|слева 2"}),
+        query("rightItemsShownTwoBlanksBeforeFrom", Db::Main,
+              "select sootveti.sootvetid, sootveti.sootvet  from sootveti where sootveti.voprosid=3 order by "
+              "sootveti.sonum",
+              "sootvetid,sootvet", {"1|справа 1", "2|справа 2"}),
+        query("pictureShownNoBlankAfterComma", Db::Pictures,
+              "select voprpici.voprosid,voprpici.voprpic from voprpici where voprpici.voprosid=3", "voprosid,voprpic",
+              {"3|89504e47001a"}),
+        query("pictureOfQuestionWithout", Db::Pictures,
+              "select voprpici.voprosid,voprpici.voprpic from voprpici where voprpici.voprosid=2", "voprosid", {}),
+        write("pictureReplacedFirstDeleted", Db::Pictures, "delete  from voprpici where voprpici.voprosid=3",
+              "SELECT voprosid FROM voprpici ORDER BY rowid", {"1", "4"}),
+        write("deleteQuestionRecordedAnswers", Db::Answers, "delete from otveti where otveti.voprosid=1",
+              "SELECT oprosid, voprosid FROM otveti ORDER BY rowid", {"1|2", "1|3", "2|4"}),
+        write("deleteQuestionPicture", Db::Pictures, "delete from voprpici where voprpici.voprosid=1",
+              "SELECT voprosid, hex(voprpic) FROM voprpici ORDER BY rowid", {"3|89504E47001A", "4|424D00FF"}),
+
+        // Question memory: the source rows of a paste and the copies found again.
+        query("pasteSourceQuestion", Db::Main, "select voprosi.* from voprosi where voprosi.voprosid=3",
+              "voprosid,vopros,tipotvet,heightvopr,timevopr,numvopr,pometka,scenarioid,tipvopros,linkvopros",
+              {"3|Сопоставьте|4|1|0:01:00|3|True|1|~|~"}),
+        query("pasteSourceAnswersById", Db::Main,
+              "select alotveti.* from alotveti where alotveti.voprosid=3 order by alotveti.alotvetid",
+              "alotvetid,alotvet,voprosid,alnum", {"5|слева 1|3|1", "6|слева 2|3|2"}),
+        query("pasteSourceRightItemsById", Db::Main,
+              "select sootveti.* from sootveti where sootveti.voprosid=3 order by sootveti.sootvetid",
+              "sootvetid,sootvet,voprosid,sonum", {"1|справа 1|3|1", "2|справа 2|3|2"}),
+        query("pasteFindsRightItemCopy", Db::Main,
+              "select sootveti.sootvetid from sootveti  where sootveti.voprosid=3 and sootveti.sootvet='СПРАВА 2' and "
+              "sootveti.sonum=2",
+              "sootvetid", {"2"}),
+        query("pasteSourceKeyRowsInKeyOrder", Db::Main,
+              "select vopr_alotveti.* from vopr_alotveti where vopr_alotveti.voprosid=3",
+              "vopr_alotvetid,voprosid,alotvetid,sootvetid,blok,pravilnost,pornomer",
+              {"5|3|5|2|1|True|~", "6|3|6|1|1|True|~", "7|3|5|1|1|False|~", "8|3|5|2|1|False|~"}),
+        query("pasteSourcePicture", Db::Pictures, "select voprpici.voprpic from voprpici where voprpici.voprosid=4",
+              "voprpic", {"424d00ff"}),
+        query("pasteCopyPictureStar", Db::Pictures, "select voprpici.* from voprpici where voprpici.voprosid=1",
+              "voprosid,voprpic", {"1|474946383961"}),
+
+        // Users and access.
+        query("groupAddFindsNameIgnoringCase", Db::Main,
+              "select groupi.groupid, groupi.groupname from groupi  where groupi.groupname='А-1'", "groupid,groupname",
+              {"2|а-1"}),
+        query("usersAllInKeyOrder", Db::Main, "select * from polsovateli", "polsovatelid,groupid,family",
+              {"1|1|Яковлев", "2|2|Аксёнов", "3|1|ёжиков"}),
+        query("accessGroupsThreeBlanks", Db::Main,
+              "select groupi.groupid, groupi.groupname from groupi   order by groupi.groupname", "groupid,groupname",
+              {"2|а-1", "1|Б-2"}),
+        write("accessSavedWithLeadingZeroAndMidnight", Db::Main,
+              "update prava_scen set date1='05.06.2001 08:05:00', date2='06.06.2001 0:00:00' where scenarioid=1 and "
+              "groupid=1",
+              "SELECT date1, date2 FROM prava_scen", {"2001-06-05 08:05:00|2001-06-06 00:00:00"}),
+
+        // Search: the remaining criterion lists, all seven criteria at once, the other orders.
+        query("criterionDisciplines", Db::Main,
+              "select disciplini.disciplina from disciplini  order by disciplini.disciplina", "disciplina",
+              {"алгебра", "Ежи", "Ёлки", "Физика"}),
+        query("criterionGroups", Db::Main, "select groupi.groupname from groupi  order by groupi.groupname",
+              "groupname", {"а-1", "Б-2"}),
+        query("criterionTestsOfAllDisciplinesInKeyOrder", Db::Main,
+              "select scenarii.scenario from scenarii , disciplini   where disciplini.disciplinaid=scenarii.disciplinaid",
+              "scenario", {"Механика", "Оптика", "Уравнения"}),
+        query("criterionUsersOfAllGroupsInKeyOrder", Db::Main,
+              "select polsovateli.family, polsovateli.name, polsovateli.otche from polsovateli ,  groupi   where "
+              "polsovateli.groupid=groupi.groupid",
+              "family,name,otche", {"Яковлев|Иван|Петрович", "Аксёнов||", "ёжиков|Олег|"}),
+        query("countBySevenCriteria", Db::Main,
+              withCriteria(countsql,
+                           " and (disciplini.disciplina='физика') and (scenarii.scenario='МЕХАНИКА' or "
+                           "scenarii.scenario='Оптика') and (groupi.groupname='Б-2') and (polsovateli.family='Яковлев' "
+                           "or polsovateli.family='Ёжиков') and (datevalue(oprosi.datebegin)=datevalue('05.06.2001')) "
+                           "and (timevalue(oprosi.timebegin)=timevalue('10:15:00') or "
+                           "timevalue(oprosi.timebegin)=timevalue('11:00:00')) and (prertext.text='Завершён' or "
+                           "prertext.text='Идёт')"),
+              "oproskol", {"2"}),
+        query("resultListBySevenCriteria", Db::Main,
+              withCriteria(oprossql,
+                           " and (disciplini.disciplina='физика') and (scenarii.scenario='МЕХАНИКА' or "
+                           "scenarii.scenario='Оптика') and (groupi.groupname='Б-2') and (polsovateli.family='Яковлев' "
+                           "or polsovateli.family='Ёжиков') and (datevalue(oprosi.datebegin)=datevalue('05.06.2001')) "
+                           "and (timevalue(oprosi.timebegin)=timevalue('10:15:00') or "
+                           "timevalue(oprosi.timebegin)=timevalue('11:00:00')) and (prertext.text='Завершён' or "
+                           "prertext.text='Идёт') order by groupi.groupname ,polsovateli.family ,oprosi.datebegin desc, "
+                           "oprosi.timebegin"),
+              "oprosid,family,scenario", {"3|ёжиков|Оптика", "1|Яковлев|Механика"}),
+        query("countMatchingNothing", Db::Main, withCriteria(countsql, " and (groupi.groupname='нет такой')"),
+              "oproskol", {"0"}),
+        query("resultListByGroupAndDate", Db::Main,
+              withCriteria(oprossql, " order by groupi.groupname ,oprosi.datebegin desc, oprosi.timebegin"), "oprosid",
+              {"2", "1", "3"}),
+        query("resultListByFamilyAndDate", Db::Main,
+              withCriteria(oprossql, "  order by polsovateli.family  ,oprosi.datebegin desc, oprosi.timebegin"),
+              "oprosid", {"2", "3", "1"}),
+        query("resultListByGroupAndFamily", Db::Main,
+              withCriteria(oprossql, " order by groupi.groupname ,polsovateli.family, oprosi.timebegin"), "oprosid",
+              {"2", "3", "1"}),
+        query("resultListByFamilyOnly", Db::Main,
+              withCriteria(oprossql, "  order by polsovateli.family, oprosi.timebegin"), "oprosid", {"2", "3", "1"}),
+        write("deleteOneAttempt", Db::Main, "delete from oprosi where oprosi.oprosid=2",
+              "SELECT oprosid FROM oprosi ORDER BY oprosid",
+              {"1", "3"}),
+
+        // Appeal: alternatives in their order, the items of a sequence.
+        query("appealAlternativesInAlnumOrder", Db::Main,
+              "select  vopr_alotveti.pravilnost, alotveti.alotvetid, alotveti.alotvet from alotveti  , vopr_alotveti   "
+              "where vopr_alotveti.alotvetid=alotveti.alotvetid and vopr_alotveti.voprosid=1 order by alotveti.alnum",
+              "pravilnost,alotvetid,alotvet", {"False|1|ответ а", "True|2|ответ б"}),
+        query("sequenceItemsThreeBlanks", Db::Main,
+              "select  alotveti.alotvet from alotveti   where alotveti.voprosid=4 order by alotveti.alnum", "alotvet",
+              {"первый", "второй"}),
+
+        // Statistics.
+        query("statisticsAttemptsOfGroup", Db::Main,
+              "select polsovateli.family, oprosi.oprosid, oprosi.datebegin, oprosi.timebegin, oprosi.npravil, "
+              "oprosi.nvopr from oprosi  , polsovateli   where oprosi.scenarioid=1 and polsovateli.groupid=2 and "
+              "oprosi.polsovatelid=polsovateli.polsovatelid order by polsovateli.family",
+              "family,oprosid,datebegin,timebegin,npravil,nvopr", {"Аксёнов|2|06.06.2001|9:00:00|0|4"}),
+        query("statisticsQuestionNumbers", Db::Main,
+              "select voprosi.numvopr, voprosi.voprosid from voprosi where voprosi.scenarioid=1 order by "
+              "voprosi.voprosid",
+              "numvopr,voprosid", {"2|1", "1|2", "3|3", "1|4"}),
+        query("statisticsLeftDistinctTwoBlanks", Db::Main,
+              "select  distinct alotveti.alotvetid, alotveti.alotvet, alotveti.alnum from alotveti  , vopr_alotveti   "
+              "where vopr_alotveti.alotvetid=alotveti.alotvetid and vopr_alotveti.voprosid=3 order by alotveti.alnum",
+              "alotvetid,alotvet,alnum", {"5|слева 1|1", "6|слева 2|2"}),
+        query("statisticsRightDistinctTwoBlanks", Db::Main,
+              "select  distinct sootveti.sootvetid, sootveti.sootvet, sootveti.sonum  from sootveti  , vopr_alotveti   "
+              "where vopr_alotveti.sootvetid=sootveti.sootvetid and vopr_alotveti.voprosid=3 order by sootveti.sonum",
+              "sootvetid,sootvet,sonum", {"1|справа 1|1", "2|справа 2|2"}),
+        query("statisticsTextKeyUnordered", Db::Main,
+              "select  alotveti.alotvet from alotveti  , vopr_alotveti   where vopr_alotveti.alotvetid=alotveti.alotvetid "
+              "and vopr_alotveti.voprosid=5 and vopr_alotveti.pravilnost=True",
+              "alotvet", {"сила"}),
+
+        // Export sources, import lookups, the text reader and the writers.
+        query("exportDisciplineOfTest", Db::Main,
+              "select disciplini.disciplinaid, disciplini.disciplina from disciplini , scenarii  where "
+              "disciplini.disciplinaid=scenarii.disciplinaid and scenarii.scenarioid=3",
+              "disciplinaid,disciplina", {"2|алгебра"}),
+        query("exportQuestionsBareColumns", Db::Main,
+              "select voprosid, vopros, tipotvet, heightvopr, timevopr, numvopr, pometka, scenarioid, tipvopros, "
+              "linkvopros from voprosi  where voprosi.scenarioid=1",
+              "voprosid,tipotvet,numvopr,pometka", {"1|1|2|True", "2|2|1|True", "3|4|3|True", "4|5|1|False"}),
+        query("exportRightItemsJoin", Db::Main,
+              "select sootveti.sootvetid, sootveti.sootvet, sootveti.voprosid, sootveti.sonum from sootveti , voprosi  "
+              "where voprosi.voprosid=sootveti.voprosid and voprosi.scenarioid=1",
+              "sootvetid,sootvet,voprosid,sonum", {"1|справа 1|3|1", "2|справа 2|3|2"}),
+        query("exportKeyRowsJoinNoBlanksAfterCommas", Db::Main,
+              "select vopr_alotveti.vopr_alotvetid, vopr_alotveti.voprosid,vopr_alotveti.alotvetid,"
+              "vopr_alotveti.sootvetid,vopr_alotveti.blok,vopr_alotveti.pravilnost,vopr_alotveti.pornomer from "
+              "vopr_alotveti , voprosi  where voprosi.voprosid=vopr_alotveti.voprosid and voprosi.scenarioid=2",
+              "vopr_alotvetid,voprosid,alotvetid,sootvetid,blok,pravilnost,pornomer", {"11|5|9|1|1|True|~"}),
+        query("importQuestionsOfNewTest", Db::Main, "select voprosi.* from voprosi where voprosi.scenarioid=2",
+              "voprosid,vopros", {"5|Напишите"}),
+        query("importKeyRowsAll", Db::Main, "select vopr_alotveti.* from vopr_alotveti", "vopr_alotvetid",
+              {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}),
+        write("readerInsertsRightItem", Db::Main,
+              "insert into sootveti(voprosid, sonum, sootvet) values (3 , 3 , 'справа ''3''') ",
+              "SELECT sootvetid, voprosid, sonum, sootvet FROM sootveti ORDER BY sootvetid DESC LIMIT 1",
+              {"3|3|3|справа '3'"}),
+        query("readerFindsRightItem", Db::Main,
+              "select sootveti.sootvetid from sootveti where sootveti.voprosid=3 and sootveti.sonum=2 and "
+              "sootveti.sootvet='справа 2'",
+              "sootvetid", {"2"}),
+        query("writerQuestionCursor", Db::Main,
+              "select  voprosi.voprosid, voprosi.numvopr, voprosi.tipotvet, voprosi.vopros from voprosi   where "
+              "voprosi.scenarioid=1 order by voprosi.numvopr",
+              "voprosid,numvopr,tipotvet", {"2|1|2", "4|1|5", "1|2|1", "3|3|4"}),
+        query("wordCopyQuestions", Db::Main,
+              "select  voprosi.voprosid, voprosi.numvopr, voprosi.tipotvet, voprosi.vopros, voprosi.tipvopros, "
+              "voprosi.linkvopros from voprosi   where voprosi.scenarioid=2 order by voprosi.numvopr",
+              "voprosid,numvopr,tipotvet,vopros,tipvopros,linkvopros", {"5|1|3|Напишите|~|~"}),
+        query("wordCopySingleOneBlank", Db::Main,
+              "select vopr_alotveti.pravilnost, alotveti.alotvetid, alotveti.alotvet from alotveti  , vopr_alotveti   "
+              "where vopr_alotveti.alotvetid=alotveti.alotvetid and vopr_alotveti.voprosid=1",
+              "pravilnost,alotvet", {"False|ответ а", "True|ответ б"}),
 
         // Texts the engine must refuse rather than guess at.
         refused("unfinishedWhere", "select * from groupi where", 3000),
