@@ -2,6 +2,7 @@
 // windows and the commands hosted for other parts of the program.
 
 #include "core/frmmenu.h"
+#include "platform/ui/fonts.h"
 
 #include "core/globals.h"
 #include "core/navigation.h"
@@ -58,9 +59,10 @@ frmmenu::frmmenu(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("ОСНОВНОЕ МЕНЮ"));
     buildMenus();
     auto* central = new QWidget(this);
-    // The places in twips were chosen for the 8-point dialog font; a larger one runs the captions
+    // The places in twips were chosen for the 8-point dialog font; a wider one runs the captions
     // into the boxes beside them.
     QFont small = central->font();
+    small.setFamily(ui::dialogFamily());
     small.setPointSizeF(8);
     central->setFont(small);
     setCentralWidget(central);

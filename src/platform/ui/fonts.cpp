@@ -16,6 +16,16 @@ QString cyrillicMonospaceFamily()
     return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
 }
 
+QString dialogFamily()
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}) {
+        if (installed.contains(family, Qt::CaseInsensitive))
+            return family;
+    }
+    return QFont().family();
+}
+
 QString registerFontSubstitutions()
 {
     const QString family = cyrillicMonospaceFamily();
@@ -24,6 +34,9 @@ QString registerFontSubstitutions()
     for (const QString& name : {QStringLiteral("Courier New Cyr"), QStringLiteral("Courier new cyr"),
                                 QStringLiteral("courier new cyr"), QStringLiteral("COURIER NEW CYR")})
         QFont::insertSubstitution(name, family);
+    const QString dialog = dialogFamily();
+    for (const QString& name : {QStringLiteral("MS Sans Serif"), QStringLiteral("ms sans serif")})
+        QFont::insertSubstitution(name, dialog);
     return family;
 }
 

@@ -13,4 +13,9 @@ QString registerFontSubstitutions();
 // The family that registerFontSubstitutions() maps to, without registering anything.
 QString cyrillicMonospaceFamily();
 
+// The windows were laid out for the dialog font "MS Sans Serif", which registerFontSubstitutions()
+// also maps: to Liberation Sans (the metrics of Arial, close to the design's) when installed,
+// else DejaVu Sans, else the application's font.
+QString dialogFamily();
+
 } // namespace ui
