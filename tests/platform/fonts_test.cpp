@@ -35,4 +35,15 @@ TEST(FontSubstitution, PrefersLiberationMono)
     EXPECT_EQ(ui::cyrillicMonospaceFamily(), "Liberation Mono");
 }
 
+TEST(FontSubstitution, DialogFontBecomesAProportionalCyrillicFont)
+{
+    ui::registerFontSubstitutions();
+    const QString family = ui::dialogFamily();
+    ASSERT_TRUE(family == "Liberation Sans" || family == "DejaVu Sans") << family.toStdString();
+    const QFontInfo info(QFont("MS Sans Serif", 8));
+    EXPECT_EQ(info.family(), family);
+    EXPECT_FALSE(info.fixedPitch());
+    EXPECT_TRUE(QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Cyrillic));
+}
+
 } // namespace
