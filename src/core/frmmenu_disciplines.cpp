@@ -149,15 +149,7 @@ void frmmenu::cmddiscupdateClick()
 
 void frmmenu::cmddisccancelClick()
 {
-    frascenlist->show();
-    frascenpar->show();
-    Cbodisciplina->show();
-    txtdisciplina->hide();
-    cmddiscadd->setEnabled(true);
-    cmddiscedit->setEnabled(true);
-    cmddiscdelete->setEnabled(true);
-    cmddiscupdate->setEnabled(false);
-    cmddisccancel->setEnabled(false);
+    discbrowse();
     if (Cbodisciplina->count() == 0) {
         discblankadd();
         return;

@@ -74,9 +74,10 @@ void mismatch(sqlite3_context* ctx, const char* function)
     sqlite3_result_error(ctx, msg.constData(), static_cast<int>(msg.size()));
 }
 
-void dateValue(sqlite3_context* ctx, int, sqlite3_value** argv)
+// DateValue and TimeValue keep the date or the time of day of a value: the date at 0:00:00, the
+// time on the zero day.
+void datePart(sqlite3_context* ctx, sqlite3_value* v, bool keepDate)
 {
-    sqlite3_value* v = argv[0];
     if (sqlite3_value_type(v) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
@@ -87,44 +88,34 @@ void dateValue(sqlite3_context* ctx, int, sqlite3_value** argv)
         if (storedShape(p, n)) {
             // The search compares the day of every attempt: no detour through Qt for stored values.
             char out[20];
-            std::memcpy(out, p, 10);
-            std::memcpy(out + 10, " 00:00:00", 9);
+            if (keepDate) {
+                std::memcpy(out, p, 10);
+                std::memcpy(out + 10, " 00:00:00", 9);
+            } else {
+                std::memcpy(out, "1899-12-30 ", 11);
+                std::memcpy(out + 11, p + 11, 8);
+            }
             sqlite3_result_text(ctx, out, 19, SQLITE_TRANSIENT);
             return;
         }
     }
     const auto d = dateOf(v);
     if (!d) {
-        mismatch(ctx, "datevalue");
+        mismatch(ctx, keepDate ? "datevalue" : "timevalue");
         return;
     }
-    resultText(ctx, storedDate(QDateTime(d->date(), QTime(0, 0), Qt::UTC)));
+    resultText(ctx, storedDate(keepDate ? QDateTime(d->date(), QTime(0, 0), Qt::UTC)
+                                        : QDateTime(regional::zeroDay(), d->time(), Qt::UTC)));
+}
+
+void dateValue(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    datePart(ctx, argv[0], true);
 }
 
 void timeValue(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    sqlite3_value* v = argv[0];
-    if (sqlite3_value_type(v) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    if (sqlite3_value_type(v) == SQLITE_TEXT) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        const int n = sqlite3_value_bytes(v);
-        if (storedShape(p, n)) {
-            char out[20];
-            std::memcpy(out, "1899-12-30 ", 11);
-            std::memcpy(out + 11, p + 11, 8);
-            sqlite3_result_text(ctx, out, 19, SQLITE_TRANSIENT);
-            return;
-        }
-    }
-    const auto d = dateOf(v);
-    if (!d) {
-        mismatch(ctx, "timevalue");
-        return;
-    }
-    resultText(ctx, storedDate(QDateTime(regional::zeroDay(), d->time(), Qt::UTC)));
+    datePart(ctx, argv[0], false);
 }
 
 // First and Last: the value of the first or last row the aggregate sees, Null included.
