@@ -9,10 +9,15 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -23,6 +28,11 @@ const QString password = QStringLiteral("bench-owner");
 constexpr int insertCount = 10000;
 constexpr int attemptCount = 200000;
 constexpr int walkCount = 100000;
+// Answers: 20 for each of the first 100,000 attempts; the answers walk reads those of every
+// hundredth attempt.
+constexpr int answeredAttempts = 100000;
+constexpr int answersPerAttempt = 20;
+constexpr int walkedAttempts = 1000;
 
 sqlite3* openRaw(const QString& path, const char* journal, const char* synchronous)
 {
@@ -81,6 +91,31 @@ struct Files {
             sqlite3_step(st);
             sqlite3_reset(st);
         }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+
+        // Attempt by attempt, as the testing stations write them.
+        db = openRaw(big.answers, "WAL", "NORMAL");
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO otveti(oprosid, voprosid, al1, al2, al3, textotvet, itog) VALUES (?1, ?2, "
+                           "?3, ?4, NULL, ?5, ?6)",
+                           -1, &st, nullptr);
+        for (int a = 1; a <= answeredAttempts; ++a)
+            for (int q = 1; q <= answersPerAttempt; ++q) {
+                sqlite3_bind_int(st, 1, a);
+                sqlite3_bind_int(st, 2, q + (a % 10) * 100);
+                sqlite3_bind_int(st, 3, q % 4);
+                sqlite3_bind_int(st, 4, (q + 1) % 4);
+                if (q % 5 == 0)
+                    sqlite3_bind_text(st, 5, "ответ", -1, SQLITE_STATIC);
+                else
+                    sqlite3_bind_null(st, 5);
+                sqlite3_bind_int(st, 6, q % 2);
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
         sqlite3_finalize(st);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
@@ -250,6 +285,97 @@ void rawWalk(benchmark::State& state)
     sqlite3_close(db);
 }
 
+// The answers of every hundredth attempt, as the import, export and access windows select them.
+QString answersIds()
+{
+    QStringList ids;
+    for (int i = 0; i < walkedAttempts; ++i)
+        ids << QString::number(1 + i * (answeredAttempts / walkedAttempts));
+    return ids.join(QStringLiteral(" , "));
+}
+
+constexpr int answersWalked = walkedAttempts * answersPerAttempt;
+
+// Runs f as a handler of the event loop, as the program's commands run: one turn of the loop.
+void inHandler(const std::function<void()>& f)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        f();
+        loop.quit();
+    });
+    loop.exec();
+}
+
+// The walk through the engine reading every field, as a snapshot or a dynaset, in a handler of
+// the event loop or plainly (as tools and tests run).
+void engineAnswersWalk(benchmark::State& state, db::RecordsetType type, bool eventLoop)
+{
+    auto answersdb = db::Engine::instance().defaultWorkspace().openDatabase(files().big.answers);
+    const QString sql = QStringLiteral("select * from otveti where otveti.oprosid in (%1)").arg(answersIds());
+    auto walk = [&] {
+        auto rs = answersdb->openRecordset(sql, type);
+        const int n = rs->fieldCount();
+        qint64 rows = 0;
+        while (!rs->eof()) {
+            for (int i = 0; i < n; ++i)
+                benchmark::DoNotOptimize(rs->value(i));
+            rs->moveNext();
+            ++rows;
+        }
+        if (rows != answersWalked)
+            state.SkipWithError("wrong row count");
+    };
+    for (auto _ : state) {
+        if (eventLoop)
+            inHandler(walk);
+        else
+            walk();
+    }
+}
+
+// Every column into the program's own types, the statement as one would write it for SQLite.
+void rawAnswersWalk(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(files().big.answers).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray sql = "SELECT * FROM otveti WHERE otveti.oprosid IN (" + answersIds().toUtf8() + ")";
+    struct Cell {
+        int type;
+        sqlite3_int64 i;
+        double d;
+        std::string s;
+    };
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        const int n = sqlite3_column_count(st);
+        std::vector<std::vector<Cell>> rows;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<Cell> r(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                Cell& c = r[static_cast<size_t>(i)];
+                c.type = sqlite3_column_type(st, i);
+                if (c.type == SQLITE_INTEGER)
+                    c.i = sqlite3_column_int64(st, i);
+                else if (c.type == SQLITE_FLOAT)
+                    c.d = sqlite3_column_double(st, i);
+                else if (c.type == SQLITE_TEXT)
+                    c.s.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                               static_cast<size_t>(sqlite3_column_bytes(st, i)));
+            }
+            rows.push_back(std::move(r));
+        }
+        sqlite3_finalize(st);
+        for (const auto& r : rows)
+            for (const Cell& c : r)
+                benchmark::DoNotOptimize(c);
+        if (rows.size() != static_cast<size_t>(answersWalked))
+            state.SkipWithError("wrong row count");
+    }
+    sqlite3_close(db);
+}
+
 // Statement texts of the program, with their spacing.
 const QStringList& texts()
 {
@@ -340,10 +466,21 @@ BENCHMARK(engineCount)->Name("count join/engine")->Unit(benchmark::kMillisecond)
 BENCHMARK(rawCount)->Name("count join/raw")->Unit(benchmark::kMillisecond);
 BENCHMARK(engineWalk)->Name("walk/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(rawWalk)->Name("walk/raw")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(engineAnswersWalk, dynaset, db::RecordsetType::Dynaset, true)
+    ->Name("answers walk/engine dynaset")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(engineAnswersWalk, dynaset_plain, db::RecordsetType::Dynaset, false)
+    ->Name("answers walk/engine dynaset, no event loop")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(engineAnswersWalk, snapshot, db::RecordsetType::Snapshot, true)
+    ->Name("answers walk/engine snapshot")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(rawAnswersWalk)->Name("answers walk/raw")->Unit(benchmark::kMillisecond);
 BENCHMARK(translation)->Name("translate/8 statements")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     files(); // the data first, outside every measurement
     Reporter reporter;
@@ -356,6 +493,10 @@ int main(int argc, char** argv)
     std::printf("\nRatios, engine against raw SQLite:\n");
     ratio("count(*) over the four-table join", "count join/engine", "count join/raw", "target 1.3x");
     ratio("snapshot walk of 100,000 rows", "walk/engine", "walk/raw", "target 1.3x");
+    ratio("dynaset walk of 20,000 answers", "answers walk/engine dynaset", "answers walk/raw", "target 1.3x");
+    ratio("  the same, no event loop", "answers walk/engine dynaset, no event loop", "answers walk/raw",
+          "a look at the file per row");
+    ratio("snapshot walk of 20,000 answers", "answers walk/engine snapshot", "answers walk/raw", "target 1.3x");
     ratio("10,000 inserts, WAL NORMAL", "inserts/engine WAL NORMAL", "inserts/raw WAL NORMAL", "engine against raw");
     std::printf("\nJournal modes, raw SQLite, 10,000 single-row inserts:\n");
     for (const char* n : {"inserts/raw WAL NORMAL", "inserts/raw WAL FULL", "inserts/raw rollback journal NORMAL",

@@ -32,6 +32,12 @@ struct Translation {
     QStringList resultNames;  // for a SELECT: the bare name of each result column ("prertext.text" -> "text")
     // For a SELECT: the declared type of each result column when it is a plain column, else empty.
     std::vector<std::optional<FieldType>> resultTypes;
+    // For a SELECT of one table that orders nothing itself: where in `sql` the ORDER BY that
+    // gives the rows in key order begins (-1 for any other), and the key it orders by. A reader
+    // that reads the key with each row may leave the ORDER BY off and order the rows itself,
+    // which costs nothing when they come in key order anyway, where SQLite would sort them all.
+    qsizetype keyOrderAt = -1;
+    QString keyOrderColumn;
 };
 
 // Throws db::Error for a text it cannot take, never guessing: err::syntaxError for a form it
