@@ -165,16 +165,28 @@ class Database
     int affected_ = 0;
 };
 
+// Databases are opened on a workspace, under its account. The engine's default workspace is
+// shared by every window; a command that must not disturb the windows' databases takes one of
+// its own (Engine::commandWorkspace).
 class Workspace
 {
   public:
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
     std::unique_ptr<Database> openDatabase(const QString& path, bool exclusive = false, bool readOnly = false);
+    // Closes the databases opened through this workspace and no other; a closed workspace opens
+    // nothing more (3420).
     void close();
     bool isOpen() const { return open_; }
 
   private:
     friend class Engine;
+    explicit Workspace(bool commandOwned) : commandOwned_(commandOwned) {}
     bool open_ = true;
+    bool commandOwned_ = false; // closed when it goes, unlike the default workspace
+    QString systemDB_, user_, password_;
     std::vector<std::weak_ptr<Connection>> connections_; // closed with the workspace
 };
 
@@ -192,6 +204,11 @@ class Engine
 
     // Created lazily with the settings above, and again after it was closed.
     Workspace& defaultWorkspace();
+    // A workspace for the time of one command, with the settings above as they stand: its close,
+    // or its end, releases only the databases opened through it, so a window's databases on
+    // the default workspace stay open for the commands that follow; closing the default
+    // workspace leaves it alone.
+    std::unique_ptr<Workspace> commandWorkspace();
 
     std::unique_ptr<Database> createDatabase(const QString& path, const QString& locale);
     void compactDatabase(const QString& source, const QString& destination);
