@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <initializer_list>
 #include <memory>
@@ -29,6 +30,24 @@ inline const db::SystemFiles& pristine()
     static QTemporaryDir dir;
     static const db::SystemFiles files = db::createSystemFiles(dir.path(), ownerPassword);
     return files;
+}
+
+// Stands in for a window whose own tests are elsewhere.
+class StandIn : public QMainWindow
+{
+  public:
+    explicit StandIn(const QString& name) { setObjectName(name); }
+};
+
+inline void standIn(core::WindowId id, const QString& name)
+{
+    core::registerWindow(id, [name] { return new StandIn(name); });
+}
+
+// Windows replaced by a change are released once control is back in the event loop.
+inline void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 using Column = std::pair<const char*, db::Value>;
