@@ -1,5 +1,6 @@
 #include "results/frmapp_answers.h"
 
+#include "platform/db/engine.h"
 #include "results/rightanswer.h"
 
 namespace results
@@ -139,6 +140,37 @@ QString givenAnswerText(const AppAnswer& a)
     default:
         return {};
     }
+}
+
+Appeal readAppeal(db::Database& maindb, db::Database& answersdb, qint32 oprosid)
+{
+    Appeal a;
+    {
+        auto rs = maindb.openRecordset(appHeaderSql(oprosid), db::RecordsetType::Snapshot);
+        if (!rs->eof()) {
+            auto v = [&rs](const char* name) { return rs->value(QString::fromLatin1(name)); };
+            a.found = true;
+            a.header = appHeaderText({v("scenario"), v("family"), v("name"), v("otche"), v("groupname"), v("datebegin"),
+                                      v("timebegin"), v("timeend"), v("text"), v("procent"), v("ocenka"), v("npravil"),
+                                      v("nvopr")});
+            a.apptipcon = longOf(v("scentipcon"));
+        }
+    }
+    auto all = [](db::Recordset& rs) {
+        std::vector<std::vector<db::Value>> rows;
+        while (!rs.eof()) {
+            auto block = rs.getRows(100000);
+            if (block.empty())
+                break;
+            rows.insert(rows.end(), std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
+        }
+        return rows;
+    };
+    auto qs = maindb.openRecordset(appQuestionsSql(oprosid), db::RecordsetType::Snapshot);
+    const auto questions = all(*qs);
+    auto as = answersdb.openRecordset(appAnswersSql(oprosid, a.apptipcon), db::RecordsetType::Snapshot);
+    a.appanswers = buildAppAnswers(all(*as), questions);
+    return a;
 }
 
 } // namespace results

@@ -11,6 +11,11 @@
 #include <array>
 #include <vector>
 
+namespace db
+{
+class Database;
+}
+
 namespace results
 {
 
@@ -51,6 +56,17 @@ QString appHeaderText(const AppHeaderRow& row);
 // answer to a question no longer in the test keeps its question columns empty.
 std::vector<AppAnswer> buildAppAnswers(const std::vector<std::vector<db::Value>>& answers,
                                        const std::vector<std::vector<db::Value>>& questions);
+
+struct Appeal {
+    bool found = false; // the header query found the attempt
+    QString header;     // lblappname
+    qint32 apptipcon = 0;
+    std::vector<AppAnswer> appanswers;
+};
+// Reads one attempt for the appeal: the header and control type from the main database, the
+// test's questions in one query and the listed answers from the answers database in another,
+// matched in memory.
+Appeal readAppeal(db::Database& maindb, db::Database& answersdb, qint32 oprosid);
 
 // The given-answer text of a listed answer by its answer type; a matching answer names its
 // right-hand items by answerLetter (rightanswer.h).

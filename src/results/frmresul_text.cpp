@@ -1,9 +1,11 @@
 #include "results/frmresul_text.h"
 
+#include "platform/db/engine.h"
 #include "platform/regional.h"
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace results
 {
@@ -127,6 +129,46 @@ QString percentCell(const db::Value& procent)
         return {};
     const double tenths = std::nearbyint(procent.toDouble() * 10.0); // halves to even
     return regional::formatNumber(tenths / 10.0);
+}
+
+ResulColumns::ResulColumns(const db::Recordset& rs)
+    : groupname(rs.fieldIndex(QStringLiteral("groupname"))), family(rs.fieldIndex(QStringLiteral("family"))),
+      name(rs.fieldIndex(QStringLiteral("name"))), otche(rs.fieldIndex(QStringLiteral("otche"))),
+      scenario(rs.fieldIndex(QStringLiteral("scenario"))), oprosid(rs.fieldIndex(QStringLiteral("oprosid"))),
+      datebegin(rs.fieldIndex(QStringLiteral("datebegin"))), timebegin(rs.fieldIndex(QStringLiteral("timebegin"))),
+      timeend(rs.fieldIndex(QStringLiteral("timeend"))), nvopr(rs.fieldIndex(QStringLiteral("nvopr"))),
+      npravil(rs.fieldIndex(QStringLiteral("npravil"))), procent(rs.fieldIndex(QStringLiteral("procent"))),
+      ocenka(rs.fieldIndex(QStringLiteral("ocenka"))), zachet(rs.fieldIndex(QStringLiteral("zachet"))),
+      scentipcon(rs.fieldIndex(QStringLiteral("scentipcon"))), text(rs.fieldIndex(QStringLiteral("text")))
+{
+    for (int i = 0; i < 5; ++i)
+        levels[size_t(i)] = rs.fieldIndex(QStringLiteral("msgzagolovok%1").arg(i + 1));
+    // The query is the search's; a column it lacks is an error of the program, not of the data.
+    for (int c : {groupname, family, name, otche, scenario, oprosid, datebegin, timebegin, timeend, nvopr, npravil,
+                  procent, ocenka, zachet, scentipcon, text})
+        if (c < 0)
+            throw std::runtime_error("the attempt query lacks a result column");
+}
+
+std::array<QString, resulColumns> ResulColumns::texts(const db::Recordset& rs, int rowNumber) const
+{
+    auto v = [&rs](int c) { return c < 0 ? db::Value() : rs.value(c); };
+    MarkInput mark{
+        v(scentipcon), v(ocenka), v(zachet), {v(levels[0]), v(levels[1]), v(levels[2]), v(levels[3]), v(levels[4])}};
+    const db::Value begin = v(timebegin);
+    return {QString::number(rowNumber),
+            v(groupname).toText(),
+            shortName(v(family), v(name), v(otche)),
+            v(scenario).toText(),
+            v(oprosid).toText(),
+            dateCell(v(datebegin)),
+            timeCell(begin),
+            durationCell(begin, v(timeend)),
+            v(nvopr).toText(),
+            v(npravil).toText(),
+            percentCell(v(procent)),
+            markText(mark),
+            v(text).toText()};
 }
 
 std::optional<qint32> idFromCell(const QString& text)

@@ -6,10 +6,17 @@
 
 #include "platform/db/value.h"
 
+#include "results/mark.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <optional>
+
+namespace db
+{
+class Recordset;
+}
 
 namespace results
 {
@@ -41,6 +48,20 @@ QString timeCell(const db::Value& timebegin);
 QString durationCell(const db::Value& timebegin, const db::Value& timeend);
 // One decimal, halves to even, decimal comma, no trailing zero; empty for Null.
 QString percentCell(const db::Value& procent);
+
+// The result columns of the attempt query, looked up once per fill.
+class ResulColumns
+{
+  public:
+    explicit ResulColumns(const db::Recordset& rs);
+    // The 13 cell texts of the current row of rs as grid row `rowNumber`.
+    std::array<QString, resulColumns> texts(const db::Recordset& rs, int rowNumber) const;
+
+  private:
+    int groupname, family, name, otche, scenario, oprosid, datebegin, timebegin, timeend, nvopr, npravil, procent,
+        ocenka, zachet, scentipcon, text;
+    std::array<int, 5> levels;
+};
 
 // An id cell as the whole number it holds; nothing when it holds anything else.
 std::optional<qint32> idFromCell(const QString& text);
