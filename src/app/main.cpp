@@ -5,6 +5,7 @@
 #include "core/navigation.h"
 #include "core/startup.h"
 #include "platform/ui/fonts.h"
+#include "results/frmfind.h"
 
 #include <QApplication>
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     core::registerWindow(core::WindowId::frmAbout, [] { return new core::frmAbout; });
     core::registerWindow(core::WindowId::frmsyspass, [] { return new core::frmsyspass; });
     core::registerWindow(core::WindowId::Frmpath, [] { return new core::Frmpath; });
+    core::registerWindow(core::WindowId::frmfind, [] { return new results::frmfind; });
 
     if (!core::main())
         return core::programExitCode();
