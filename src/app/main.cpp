@@ -6,6 +6,8 @@
 #include "core/startup.h"
 #include "platform/ui/fonts.h"
 #include "results/frmfind.h"
+#include "results/frmmonit.h"
+#include "results/frmstat.h"
 
 #include <QApplication>
 
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
     core::registerWindow(core::WindowId::frmsyspass, [] { return new core::frmsyspass; });
     core::registerWindow(core::WindowId::Frmpath, [] { return new core::Frmpath; });
     core::registerWindow(core::WindowId::frmfind, [] { return new results::frmfind; });
+    core::registerWindow(core::WindowId::frmmonit, [] { return new results::frmmonit; });
+    core::registerWindow(core::WindowId::frmstat, [] { return new results::frmstat; });
 
     if (!core::main())
         return core::programExitCode();
