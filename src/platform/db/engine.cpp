@@ -16,11 +16,8 @@ namespace db
 
 struct Engine::State {
     QString systemDB, user, password;
-    Workspace workspace;
+    Workspace workspace{false};
     bool workspaceMade = false;
-    // What the default workspace was made with; later changes of the settings apply to the
-    // next one, as the settings are read when a workspace is created.
-    QString wsSystemDB, wsUser, wsPassword;
     // Logins found right in this process, as keyed digests: the password is checked once per
     // process and settings, while windows open databases at every activation.
     std::set<QByteArray> verified;
@@ -84,27 +81,40 @@ QString Engine::defaultUser() const
     return s_->user;
 }
 
+namespace
+{
+
+QString accountOf(const QString& user)
+{
+    return user.isEmpty() ? QStringLiteral("admin") : user;
+}
+
+} // namespace
+
 Workspace& Engine::defaultWorkspace()
 {
     // The program makes its settings once, before any workspace. Settings made later (a test
     // starting on other files) take effect for the databases opened from then on; those open
     // stay as they are.
-    const QString user = s_->user.isEmpty() ? QStringLiteral("admin") : s_->user;
-    const bool changed = s_->wsSystemDB != s_->systemDB || s_->wsUser != user || s_->wsPassword != s_->password;
-    if (s_->workspaceMade && s_->workspace.open_ && changed) {
-        s_->wsSystemDB = s_->systemDB;
-        s_->wsUser = user;
-        s_->wsPassword = s_->password;
-    }
-    if (!s_->workspaceMade || !s_->workspace.open_) {
-        s_->wsSystemDB = s_->systemDB;
-        s_->wsUser = s_->user.isEmpty() ? QStringLiteral("admin") : s_->user;
-        s_->wsPassword = s_->password;
-        s_->workspace.open_ = true;
-        s_->workspace.connections_.clear();
+    Workspace& ws = s_->workspace;
+    if (!s_->workspaceMade || !ws.open_) {
+        ws.open_ = true;
+        ws.connections_.clear();
         s_->workspaceMade = true;
     }
-    return s_->workspace;
+    ws.systemDB_ = s_->systemDB;
+    ws.user_ = accountOf(s_->user);
+    ws.password_ = s_->password;
+    return ws;
+}
+
+std::unique_ptr<Workspace> Engine::commandWorkspace()
+{
+    std::unique_ptr<Workspace> ws(new Workspace(true));
+    ws->systemDB_ = s_->systemDB;
+    ws->user_ = accountOf(s_->user);
+    ws->password_ = s_->password;
+    return ws;
 }
 
 void EngineInternals::login(const QString& workgroup, const QString& user, const QString& password)
@@ -123,6 +133,13 @@ void EngineInternals::rememberLogin(const QString& workgroup, const QString& use
     s.verified.insert(loginDigest(s.digestKey, workgroup, user, password));
 }
 
+Workspace::~Workspace()
+{
+    // The default workspace lives as long as the program; what it holds goes with its owners.
+    if (commandOwned_)
+        close();
+}
+
 void Workspace::close()
 {
     for (const std::weak_ptr<Connection>& w : connections_)
@@ -136,12 +153,11 @@ std::unique_ptr<Database> Workspace::openDatabase(const QString& path, bool excl
 {
     if (!open_)
         fail::objectClosed(fail::srcWorkspace);
-    Engine::State& s = *Engine::instance().s_;
-    EngineInternals::login(s.wsSystemDB, s.wsUser, s.wsPassword);
+    EngineInternals::login(systemDB_, user_, password_);
     Connection::Options o;
     o.exclusive = exclusive;
     o.readOnly = readOnly;
-    o.user = s.wsUser;
+    o.user = user_;
     auto c = Connection::open(path, o);
     // Windows open their databases at every activation; forget the ones already gone.
     std::erase_if(connections_, [](const std::weak_ptr<Connection>& w) { return w.expired(); });
@@ -153,10 +169,10 @@ std::unique_ptr<Database> Engine::createDatabase(const QString& path, const QStr
 {
     Workspace& ws = defaultWorkspace();
     // Creating runs under the workspace's account, which becomes the owner: check it first.
-    EngineInternals::login(s_->wsSystemDB, s_->wsUser, s_->wsPassword);
+    EngineInternals::login(ws.systemDB_, ws.user_, ws.password_);
     Connection::Options o;
     o.create = true;
-    o.user = s_->wsUser;
+    o.user = ws.user_;
     o.locale = locale;
     auto c = Connection::open(path, o);
     ws.connections_.push_back(c);
@@ -186,8 +202,8 @@ void removeWithSidecars(const QString& path)
 void Engine::compactDatabase(const QString& source, const QString& destination)
 {
     const QString src = fail::srcEngine;
-    defaultWorkspace();
-    EngineInternals::login(s_->wsSystemDB, s_->wsUser, s_->wsPassword);
+    const Workspace& ws = defaultWorkspace();
+    EngineInternals::login(ws.systemDB_, ws.user_, ws.password_);
     if (!QFileInfo(source).isFile())
         fail::fileNotFound(source, src);
     if (QFileInfo::exists(destination))
@@ -213,7 +229,7 @@ void Engine::compactDatabase(const QString& source, const QString& destination)
         fail::notOurDatabase(source, src);
     {
         lite::Statement q(in.db, "SELECT value FROM msys_engine WHERE key = 'owner'", src);
-        if (!q.step(src) || lite::columnText(q.get(), 0).compare(s_->wsUser, Qt::CaseInsensitive) != 0)
+        if (!q.step(src) || lite::columnText(q.get(), 0).compare(ws.user_, Qt::CaseInsensitive) != 0)
             fail::raise(3033, QStringLiteral("Нет разрешения на сжатие базы данных '%1'.").arg(source),
                         fail::srcEngine);
     }
@@ -262,9 +278,9 @@ void Engine::reset()
     s_->systemDB.clear();
     s_->user.clear();
     s_->password.clear();
-    s_->wsSystemDB.clear();
-    s_->wsUser.clear();
-    s_->wsPassword.clear();
+    s_->workspace.systemDB_.clear();
+    s_->workspace.user_.clear();
+    s_->workspace.password_.clear();
     s_->verified.clear();
     s_->errors.clear();
 }
