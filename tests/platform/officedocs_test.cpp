@@ -1,10 +1,12 @@
 #include "platform/codepage.h"
+#include "platform/office/documentparts.h"
 #include "platform/office/worddocument.h"
 #include "platform/office/workbook.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -148,6 +150,73 @@ TEST(Workbook, AutoFitTakesTheWidestTextOfTheRangeInEachColumn)
     EXPECT_GT(office::Workbook::widthFor(QStringLiteral("Длинное название группы")),
               office::Workbook::widthFor(QStringLiteral("Группа")));
     EXPECT_GE(office::Workbook::widthFor(QStringLiteral("1000")), 4.0);
+}
+
+} // namespace
+
+namespace
+{
+
+struct LinkCase {
+    const char* name;
+    QString link;
+    QString resolved; // with FOLDER for the folder
+    bool inside;
+};
+
+class LinkedDocument : public testing::TestWithParam<LinkCase>
+{
+};
+
+TEST_P(LinkedDocument, IsResolvedAndJudgedAgainstTheFolder)
+{
+    const LinkCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bank");
+    QDir().mkpath(folder + "/sub");
+    const QString resolved = office::resolveLink(folder, c.link);
+    EXPECT_EQ(resolved, QString(c.resolved).replace("FOLDER", folder));
+    EXPECT_EQ(office::liesInside(resolved, folder), c.inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedDocument,
+                         testing::Values(LinkCase{"Relative", "doc.txt", "FOLDER/doc.txt", true},
+                                         LinkCase{"RelativeWithBackslashes", "sub\\doc.txt", "FOLDER/sub/doc.txt",
+                                                  true},
+                                         LinkCase{"WholePathAsItIs", "/etc/passwd", "/etc/passwd", false},
+                                         LinkCase{"WindowsDrivePathAsItIs", "C:\\docs\\a.doc", "C:/docs/a.doc", false},
+                                         LinkCase{"UpAndOutOfTheFolder", "..\\other.txt", "FOLDER/../other.txt", false},
+                                         LinkCase{"UpAndBackIn", "sub\\..\\doc.txt", "FOLDER/sub/../doc.txt", true}),
+                         [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+TEST(LinkedDocument, ALinkInsideThatLeadsOutsideIsOutside)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bank");
+    QDir().mkpath(folder);
+    QFile secret(dir.filePath("secret.txt"));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.close();
+    ASSERT_TRUE(QFile::link(secret.fileName(), folder + "/innocent.txt"));
+    EXPECT_FALSE(office::liesInside(office::resolveLink(folder, "innocent.txt"), folder));
+    // A folder whose name only begins like the bank's is another folder.
+    EXPECT_FALSE(office::liesInside(dir.filePath("bank2/doc.txt"), folder));
+}
+
+TEST(LinkedDocument, InsertsTheLinkLineAndTheContentOrWhyNot)
+{
+    QTemporaryDir dir;
+    QFile doc(dir.filePath("doc.txt"));
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    doc.write("content");
+    doc.close();
+    office::WordDocument d;
+    office::insertLinkedDocument(d, dir.path(), "doc.txt");
+    office::insertLinkedDocument(d, dir.path(), "gone.txt");
+    office::insertStoredPicture(d, QByteArray("junk"), 17);
+    const QString gone = dir.path() + "/gone.txt";
+    EXPECT_EQ(d.texts(), (QStringList{"(" + doc.fileName() + ")", "content", "(" + gone + ")",
+                                      office::missingDocumentLine(gone), office::unreadablePictureLine(17)}));
 }
 
 } // namespace
