@@ -4,6 +4,7 @@
 #include "core/frmsyspass.h"
 #include "core/navigation.h"
 #include "core/startup.h"
+#include "interchange/wordcopy.h"
 #include "platform/ui/fonts.h"
 #include "results/frmfind.h"
 #include "results/frmmonit.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     core::registerWindow(core::WindowId::frmfind, [] { return new results::frmfind; });
     core::registerWindow(core::WindowId::frmmonit, [] { return new results::frmmonit; });
     core::registerWindow(core::WindowId::frmstat, [] { return new results::frmstat; });
+    interchange::attachWordCopy();
 
     if (!core::main())
         return core::programExitCode();
