@@ -224,78 +224,6 @@ void rawCount(benchmark::State& state)
     sqlite3_close(db);
 }
 
-void engineWalk(benchmark::State& state)
-{
-    auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(files().big.main, false, true);
-    for (auto _ : state) {
-        auto rs = maindb->openRecordset(QStringLiteral("select * from oprosi where oprosi.oprosid<=%1").arg(walkCount),
-                                        db::RecordsetType::Snapshot);
-        const int n = rs->fieldCount();
-        qint64 rows = 0;
-        while (!rs->eof()) {
-            for (int i = 0; i < n; ++i)
-                benchmark::DoNotOptimize(rs->value(i));
-            rs->moveNext();
-            ++rows;
-        }
-        if (rows != walkCount)
-            state.SkipWithError("wrong row count");
-    }
-}
-
-// Every column into the program's own types: numbers as numbers, text and dates as strings.
-void rawWalk(benchmark::State& state)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(files().big.main).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const std::string sql = "SELECT * FROM oprosi WHERE oprosi.oprosid<=" + std::to_string(walkCount);
-    struct Cell {
-        int type;
-        sqlite3_int64 i;
-        double d;
-        std::string s;
-    };
-    for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-        const int n = sqlite3_column_count(st);
-        std::vector<std::vector<Cell>> rows;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            std::vector<Cell> r(static_cast<size_t>(n));
-            for (int i = 0; i < n; ++i) {
-                Cell& c = r[static_cast<size_t>(i)];
-                c.type = sqlite3_column_type(st, i);
-                if (c.type == SQLITE_INTEGER)
-                    c.i = sqlite3_column_int64(st, i);
-                else if (c.type == SQLITE_FLOAT)
-                    c.d = sqlite3_column_double(st, i);
-                else if (c.type == SQLITE_TEXT)
-                    c.s.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                               static_cast<size_t>(sqlite3_column_bytes(st, i)));
-            }
-            rows.push_back(std::move(r));
-        }
-        sqlite3_finalize(st);
-        for (const auto& r : rows)
-            for (const Cell& c : r)
-                benchmark::DoNotOptimize(c);
-        if (rows.size() != static_cast<size_t>(walkCount))
-            state.SkipWithError("wrong row count");
-    }
-    sqlite3_close(db);
-}
-
-// The answers of every hundredth attempt, as the import, export and access windows select them.
-QString answersIds()
-{
-    QStringList ids;
-    for (int i = 0; i < walkedAttempts; ++i)
-        ids << QString::number(1 + i * (answeredAttempts / walkedAttempts));
-    return ids.join(QStringLiteral(" , "));
-}
-
-constexpr int answersWalked = walkedAttempts * answersPerAttempt;
-
 // Runs f as a handler of the event loop, as the program's commands run: one turn of the loop.
 void inHandler(const std::function<void()>& f)
 {
@@ -307,14 +235,14 @@ void inHandler(const std::function<void()>& f)
     loop.exec();
 }
 
-// The walk through the engine reading every field, as a snapshot or a dynaset, in a handler of
-// the event loop or plainly (as tools and tests run).
-void engineAnswersWalk(benchmark::State& state, db::RecordsetType type, bool eventLoop)
+// A walk through the engine reading every field of every row, in a handler of the event loop
+// or plainly (as tools and tests run).
+void engineWalkOf(benchmark::State& state, const QString& path, const QString& sql, db::RecordsetType type,
+                  qint64 expectedRows, bool eventLoop)
 {
-    auto answersdb = db::Engine::instance().defaultWorkspace().openDatabase(files().big.answers);
-    const QString sql = QStringLiteral("select * from otveti where otveti.oprosid in (%1)").arg(answersIds());
+    auto database = db::Engine::instance().defaultWorkspace().openDatabase(path, false, true);
     auto walk = [&] {
-        auto rs = answersdb->openRecordset(sql, type);
+        auto rs = database->openRecordset(sql, type);
         const int n = rs->fieldCount();
         qint64 rows = 0;
         while (!rs->eof()) {
@@ -323,7 +251,7 @@ void engineAnswersWalk(benchmark::State& state, db::RecordsetType type, bool eve
             rs->moveNext();
             ++rows;
         }
-        if (rows != answersWalked)
+        if (rows != expectedRows)
             state.SkipWithError("wrong row count");
     };
     for (auto _ : state) {
@@ -334,12 +262,12 @@ void engineAnswersWalk(benchmark::State& state, db::RecordsetType type, bool eve
     }
 }
 
-// Every column into the program's own types, the statement as one would write it for SQLite.
-void rawAnswersWalk(benchmark::State& state)
+// The same walk with raw SQLite, every column into the program's own types: numbers as
+// numbers, text and dates as strings.
+void rawWalkOf(benchmark::State& state, const QString& path, const QByteArray& sql, size_t expectedRows)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(files().big.answers).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray sql = "SELECT * FROM otveti WHERE otveti.oprosid IN (" + answersIds().toUtf8() + ")";
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     struct Cell {
         int type;
         sqlite3_int64 i;
@@ -370,10 +298,48 @@ void rawAnswersWalk(benchmark::State& state)
         for (const auto& r : rows)
             for (const Cell& c : r)
                 benchmark::DoNotOptimize(c);
-        if (rows.size() != static_cast<size_t>(answersWalked))
+        if (rows.size() != expectedRows)
             state.SkipWithError("wrong row count");
     }
     sqlite3_close(db);
+}
+
+void engineWalk(benchmark::State& state)
+{
+    engineWalkOf(state, files().big.main,
+                 QStringLiteral("select * from oprosi where oprosi.oprosid<=%1").arg(walkCount),
+                 db::RecordsetType::Snapshot, walkCount, false);
+}
+
+void rawWalk(benchmark::State& state)
+{
+    rawWalkOf(state, files().big.main, "SELECT * FROM oprosi WHERE oprosi.oprosid<=" + QByteArray::number(walkCount),
+              walkCount);
+}
+
+// The answers of every hundredth attempt, as the import, export and access windows select them.
+QString answersIds()
+{
+    QStringList ids;
+    for (int i = 0; i < walkedAttempts; ++i)
+        ids << QString::number(1 + i * (answeredAttempts / walkedAttempts));
+    return ids.join(QStringLiteral(" , "));
+}
+
+constexpr int answersWalked = walkedAttempts * answersPerAttempt;
+
+void engineAnswersWalk(benchmark::State& state, db::RecordsetType type, bool eventLoop)
+{
+    engineWalkOf(state, files().big.answers,
+                 QStringLiteral("select * from otveti where otveti.oprosid in (%1)").arg(answersIds()), type,
+                 answersWalked, eventLoop);
+}
+
+// The statement as one would write it for SQLite.
+void rawAnswersWalk(benchmark::State& state)
+{
+    rawWalkOf(state, files().big.answers,
+              "SELECT * FROM otveti WHERE otveti.oprosid IN (" + answersIds().toUtf8() + ")", answersWalked);
 }
 
 // Statement texts of the program, with their spacing.
