@@ -5,8 +5,8 @@
 #include "core/navigation.h"
 #include "core/scrambler.h"
 #include "core/startup.h"
+#include "core/systemfiles.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
 #include "prompt_qtest.h"
 #include "startupfixture.h"
 
@@ -190,7 +190,7 @@ void tst_startup::startOpensTheWindowTheChecksChoose()
     QCOMPARE(currentWindow()->objectName(), window);
     QCOMPARE(StandInWindow::created(), 1);
     QCOMPARE(globals().dbstarted, connected ? 1 : 0);
-    QCOMPARE(db::Engine::instance().defaultUser(), connected ? db::ownerAccount : QString());
+    QCOMPARE(db::Engine::instance().defaultUser(), connected ? core::ownerAccount : QString());
 }
 
 void tst_startup::connectionCopiesThePathsExactly()
@@ -289,7 +289,7 @@ void tst_startup::theDemoConfigurationOpensTheMainMenuOnItsBank()
     ProgramFolder pf;
     const QString bank = pf.filePath(QStringLiteral("demo"));
     QVERIFY(QDir().mkpath(bank));
-    const db::SystemFiles files = db::createSystemFiles(bank, QStringLiteral("demo-owner"));
+    const core::SystemFiles files = core::createSystemFiles(bank, QStringLiteral("demo-owner"));
     writeDemoConfig(pf.ini(), bank, QStringLiteral("demo-owner"));
 
     registerWindow(WindowId::frmmenu, [] { return new frmmenu; });
@@ -314,7 +314,7 @@ void tst_startup::anotherOwnerPasswordIsRefusedByTheEngine()
     ProgramFolder pf;
     const QString bank = pf.filePath(QStringLiteral("demo"));
     QVERIFY(QDir().mkpath(bank));
-    db::createSystemFiles(bank, QStringLiteral("demo-owner"));
+    core::createSystemFiles(bank, QStringLiteral("demo-owner"));
     writeDemoConfig(pf.ini(), bank, QStringLiteral("demo-owneR"));
     dbconnect();
     int number = 0;
