@@ -336,6 +336,9 @@ void fillDemoBank(const core::SystemFiles& files, const QString& ownerPassword)
     auto m = ws.openDatabase(files.main);
     auto answers = ws.openDatabase(files.answers);
 
+    // Each file gets the whole bank or, when something fails, nothing of it.
+    m->beginTrans();
+    answers->beginTrans();
     Made made;
     addDisciplinesAndTests(*m, made);
     addQuestions(*m, made);
@@ -343,6 +346,8 @@ void fillDemoBank(const core::SystemFiles& files, const QString& ownerPassword)
     addAccess(*m, made);
     addAttemptStatusTexts(*m);
     addAttempts(*m, *answers, made);
+    m->commitTrans();
+    answers->commitTrans();
 }
 
 } // namespace demobank

@@ -60,13 +60,17 @@ void exec(sqlite3* db, const char* sql, const QString& source);
 qint64 queryInt(sqlite3* db, const char* sql, const QString& source);
 
 // A transaction that is rolled back unless committed. BEGIN IMMEDIATE takes the write lock at
-// once, so nothing read inside it can be overtaken by another writer.
+// once, so nothing read inside it can be overtaken by another writer. Inside a transaction the
+// caller opened (Database::beginTrans) it is a savepoint, whose commit joins the outer one and
+// whose rollback takes back only its own work.
 class Transaction
 {
   public:
     Transaction(sqlite3* db, const QString& source);
     ~Transaction();
     void commit();
+    // COMMIT of the transaction open on db, repeated while readers hold the file.
+    static void commitOpen(sqlite3* db, const QString& source);
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
@@ -74,6 +78,7 @@ class Transaction
     sqlite3* db_;
     QString source_;
     bool done_ = false;
+    bool nested_ = false;
 };
 
 // Pause before the next try of a statement that met a lock; grows with the attempt.
