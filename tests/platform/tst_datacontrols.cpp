@@ -46,7 +46,7 @@ QPoint rowCentre(QAbstractItemView& v, int row, int col = 0)
 
 } // namespace
 
-class TestDataControls : public QObject
+class tst_datacontrols : public QObject
 {
     Q_OBJECT
 
@@ -429,5 +429,5 @@ class TestDataControls : public QObject
     }
 };
 
-QTEST_MAIN(TestDataControls)
+QTEST_MAIN(tst_datacontrols)
 #include "tst_datacontrols.moc"
