@@ -2,9 +2,9 @@
 // the end. See README.md beside this file.
 
 #include "core/systemfiles.h"
-#include "platform/db/connection.h"
+#include "platform/db/detail/connection.h"
+#include "platform/db/detail/jetsql.h"
 #include "platform/db/engine.h"
-#include "platform/db/jetsql.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

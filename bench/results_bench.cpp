@@ -3,9 +3,9 @@
 // end. See README.md beside this file.
 
 #include "core/systemfiles.h"
-#include "platform/db/connection.h"
+#include "platform/db/detail/connection.h"
+#include "platform/db/detail/jetsql.h"
 #include "platform/db/engine.h"
-#include "platform/db/jetsql.h"
 #include "results/frmapp_answers.h"
 #include "results/frmresul_text.h"
 #include "results/querybuilder.h"

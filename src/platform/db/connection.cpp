@@ -1,6 +1,6 @@
-#include "platform/db/connection.h"
+#include "platform/db/detail/connection.h"
 
-#include "platform/db/errors.h"
+#include "platform/db/detail/errors.h"
 #include "platform/paths.h"
 
 #include <QCoreApplication>

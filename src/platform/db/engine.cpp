@@ -1,9 +1,9 @@
 #include "platform/db/engine.h"
 
-#include "platform/db/connection.h"
-#include "platform/db/engineinternals.h"
-#include "platform/db/errors.h"
-#include "platform/db/workgroup.h"
+#include "platform/db/detail/connection.h"
+#include "platform/db/detail/engineinternals.h"
+#include "platform/db/detail/errors.h"
+#include "platform/db/detail/workgroup.h"
 #include "platform/paths.h"
 
 #include <sodium.h>

@@ -4,8 +4,8 @@
 // parsing, from the tokens, so nothing of the input reaches the output unparsed: names are quoted
 // again, text literals escaped again. What the parser does not know is refused, not passed on.
 
-#include "platform/db/jetsql.h"
-#include "platform/db/jetsql_lexer.h"
+#include "platform/db/detail/jetsql.h"
+#include "platform/db/detail/jetsql_lexer.h"
 
 #include "platform/db/engine.h"
 #include "platform/regional.h"

@@ -4,9 +4,9 @@
 // programs wrote; its rows can be edited, added and deleted. A dynaset over anything else (a
 // join, an aggregate, distinct rows) is a read-only copy, as it could not tell which row to write.
 
-#include "platform/db/cells.h"
-#include "platform/db/connection.h"
-#include "platform/db/errors.h"
+#include "platform/db/detail/cells.h"
+#include "platform/db/detail/connection.h"
+#include "platform/db/detail/errors.h"
 
 #include <QRegularExpression>
 #include <algorithm>

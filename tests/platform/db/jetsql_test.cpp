@@ -1,9 +1,9 @@
 // The translator on its own: Jet texts translated against a hand-made schema and run on an
 // in-memory SQLite database with the translator's functions and collation registered.
 
+#include "platform/db/detail/jetsql.h"
+#include "platform/db/detail/jetsql_text.h"
 #include "platform/db/engine.h"
-#include "platform/db/jetsql.h"
-#include "platform/db/jetsql_text.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // One open database file: the SQLite connection, what it knows of the file's tables, and the
 // translations of the statement texts it has been given. Private to the engine.
 
+#include "platform/db/detail/jetsql.h"
+#include "platform/db/detail/schema.h"
+#include "platform/db/detail/sqlitecore.h"
 #include "platform/db/engine.h"
-#include "platform/db/jetsql.h"
-#include "platform/db/schema.h"
-#include "platform/db/sqlitecore.h"
 
 #include <QHash>
 #include <map>
