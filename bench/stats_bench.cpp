@@ -6,6 +6,7 @@
 #include "platform/db/systemfiles.h"
 #include "results/frmmonit.h"
 #include "results/frmmonit_rows.h"
+#include "results/frmstat.h"
 #include "results/statistics.h"
 
 #include <sqlite3.h>
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -233,6 +235,22 @@ int main(int argc, char** argv)
         monitorWindow = fastest([&] { monitor.flxfill(); });
     }
 
+    // The statistics window: all attempts of the one group chosen by "Добавить все", then
+    // "Статистика" from the click to the filled grid and the question view of row 1.
+    g.curscenarioid = 1;
+    double statWindow = 0;
+    qint32 statRows = 0;
+    {
+        results::frmstat stat;
+        stat.resize(1000, 700);
+        stat.show();
+        QCoreApplication::processEvents();
+        stat.findChild<QPushButton*>(QStringLiteral("cmdstataddall"))->click();
+        QPushButton* begin = stat.findChild<QPushButton*>(QStringLiteral("cmdstatbegin"));
+        statWindow = fastest([&] { begin->click(); });
+        statRows = stat.statcount();
+    }
+
     std::printf("\n%-58s %10s %10s %7s\n", "", "engine", "raw", "ratio");
     std::printf("%-58s %8.1f ms %7.1f ms %6.2fx  (target < 1000 ms, < 2x)\n",
                 "statistics of 10,000 attempts, 500,000 answers", statEngine * 1e3, statRaw * 1e3,
@@ -242,6 +260,8 @@ int main(int argc, char** argv)
                 monitorEngine / monitorRaw);
     std::printf("%-58s %8.1f ms %10s %7s  (target < 200 ms)\n", "monitor window fill of the same 300 rows",
                 monitorWindow * 1e3, "", "");
+    std::printf("%-58s %8.1f ms %10s %7s  (target < 1000 ms; %d rows)\n",
+                "statistics window, click to filled grid, 10,000 attempts", statWindow * 1e3, "", "", int(statRows));
     std::printf("(checksum %ld)\n", checksum);
     return 0;
 }
