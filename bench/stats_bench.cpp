@@ -2,8 +2,8 @@
 // result sets in the same run. Plain timings (the fastest of several rounds); see README.md.
 
 #include "core/globals.h"
+#include "core/systemfiles.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
 #include "results/frmmonit.h"
 #include "results/frmmonit_rows.h"
 #include "results/frmstat.h"
@@ -55,12 +55,12 @@ sqlite3* openRaw(const QString& path, bool readOnly)
 // way of 50 answers each.
 struct Bank {
     QTemporaryDir dir{QDir::temp().filePath(QStringLiteral("ruvidadi-stats-bench-XXXXXX"))};
-    db::SystemFiles files;
+    core::SystemFiles files;
     std::vector<int> statAttempts;
 
     Bank()
     {
-        files = db::createSystemFiles(dir.path(), password);
+        files = core::createSystemFiles(dir.path(), password);
         sqlite3* m = openRaw(files.main, false);
         exec(m, "BEGIN");
         exec(m, "INSERT INTO disciplini(disciplina) VALUES ('Физика')");
@@ -116,7 +116,7 @@ struct Bank {
 
         db::Engine& e = db::Engine::instance();
         e.setSystemDB(files.workgroup);
-        e.setDefaultUser(db::ownerAccount);
+        e.setDefaultUser(core::ownerAccount);
         e.setDefaultPassword(password);
     }
 };
