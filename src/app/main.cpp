@@ -6,7 +6,11 @@
 #include "core/frmsyspass.h"
 #include "core/navigation.h"
 #include "core/startup.h"
+#include "interchange/wordcopy.h"
 #include "platform/ui/fonts.h"
+#include "results/frmfind.h"
+#include "results/frmmonit.h"
+#include "results/frmstat.h"
 
 #include <QApplication>
 
@@ -24,6 +28,10 @@ int main(int argc, char** argv)
     core::registerWindow(core::WindowId::Frmpath, [] { return new core::Frmpath; });
     core::registerWindow(core::WindowId::frmpols, [] { return new useraccess::frmpols; });
     core::registerWindow(core::WindowId::frmprava, [] { return new useraccess::frmprava; });
+    core::registerWindow(core::WindowId::frmfind, [] { return new results::frmfind; });
+    core::registerWindow(core::WindowId::frmmonit, [] { return new results::frmmonit; });
+    core::registerWindow(core::WindowId::frmstat, [] { return new results::frmstat; });
+    interchange::attachWordCopy();
 
     if (!core::main())
         return core::programExitCode();
