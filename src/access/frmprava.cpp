@@ -106,7 +106,7 @@ void frmprava::activate()
     maindb_ = db::Engine::instance().defaultWorkspace().openDatabase(g.dsn);
     g.quote = QStringLiteral("'");
     txtpravascen->setText(g.curscenario);
-    setShowing();
+    setEditing(false);
     for (ui::DataControl* dat : {datprava, datdate}) {
         dat->setDatabaseName(g.dsn);
         dat->setOptions(db::option::seeChanges);
@@ -172,28 +172,16 @@ void frmprava::pravashow()
     }
 }
 
-void frmprava::setShowing()
+// Showing: the group list and the three commands on, the boxes and saving off; editing the
+// other way round.
+void frmprava::setEditing(bool editing)
 {
     for (QLineEdit* box : {mebpravadate1, mebpravatime1, mebpravadate2, mebpravatime2})
-        box->setEnabled(false);
-    cmdpravaedit->setEnabled(true);
-    cmdpravaopen->setEnabled(true);
-    cmdpravaclose->setEnabled(true);
-    dblprava->setEnabled(true);
-    cmdpravaupdate->setEnabled(false);
-    cmdpravacancel->setEnabled(false);
-}
-
-void frmprava::setEditing()
-{
-    for (QLineEdit* box : {mebpravadate1, mebpravatime1, mebpravadate2, mebpravatime2})
-        box->setEnabled(true);
-    cmdpravaedit->setEnabled(false);
-    cmdpravaopen->setEnabled(false);
-    cmdpravaclose->setEnabled(false);
-    dblprava->setEnabled(false);
-    cmdpravaupdate->setEnabled(true);
-    cmdpravacancel->setEnabled(true);
+        box->setEnabled(editing);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdpravaedit, cmdpravaopen, cmdpravaclose, dblprava})
+        w->setEnabled(!editing);
+    cmdpravaupdate->setEnabled(editing);
+    cmdpravacancel->setEnabled(editing);
 }
 
 void frmprava::dblpravaClick()
@@ -201,37 +189,36 @@ void frmprava::dblpravaClick()
     pravashow();
 }
 
-void frmprava::cmdpravacloseClick()
+void frmprava::storeNow(QString (*statement)(qint32 scenarioid, qint32 groupid, const QString& quote))
 {
     const qint32 g = selectedGroup();
     if (g == 0)
         return;
-    maindb_->execute(prava::closeNowSql(core::globals().curscenarioid, g, core::globals().quote),
-                     db::option::seeChanges);
+    maindb_->execute(statement(core::globals().curscenarioid, g, core::globals().quote), db::option::seeChanges);
     pravashow();
+}
+
+void frmprava::cmdpravacloseClick()
+{
+    storeNow(&prava::closeNowSql);
 }
 
 void frmprava::cmdpravaopenClick()
 {
-    const qint32 g = selectedGroup();
-    if (g == 0)
-        return;
-    maindb_->execute(prava::openNowSql(core::globals().curscenarioid, g, core::globals().quote),
-                     db::option::seeChanges);
-    pravashow();
+    storeNow(&prava::openNowSql);
 }
 
 void frmprava::cmdpravaeditClick()
 {
     if (selectedGroup() == 0)
         return;
-    setEditing();
+    setEditing(true);
     mebpravadate1->setFocus();
 }
 
 void frmprava::cmdpravacancelClick()
 {
-    setShowing();
+    setEditing(false);
     pravashow();
 }
 
@@ -251,7 +238,7 @@ void frmprava::cmdpravaupdateClick()
     maindb_->execute(
         prava::saveSql(*opening.text, *closing.text, core::globals().curscenarioid, g, core::globals().quote),
         db::option::seeChanges);
-    setShowing();
+    setEditing(false);
     pravashow();
 }
 

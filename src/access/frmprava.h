@@ -46,9 +46,10 @@ class frmprava : public QMainWindow
     void pravashow();
     // The group chosen in the list; 0 with none.
     qint32 selectedGroup() const;
-    void setShowing();
-    void setEditing();
+    void setEditing(bool editing);
     void showNothing();
+    // Writes the fixed moments of "allow" or "refuse at once" for the chosen group and shows them.
+    void storeNow(QString (*statement)(qint32 scenarioid, qint32 groupid, const QString& quote));
 
     void dblpravaClick();
     void cmdpravaeditClick();

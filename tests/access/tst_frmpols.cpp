@@ -4,12 +4,15 @@
 
 #include "access/frmpols.h"
 #include "core/frmmenufixture.h"
+#include "support/windowinput.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
 using namespace frmmenutest;
+using accesstest::clickEntry;
+using accesstest::type;
 
 namespace
 {
@@ -22,28 +25,6 @@ QListWidget* list(QWidget* w, const char* name)
 QLineEdit* box(QWidget* w, const char* name)
 {
     return child<QLineEdit>(w, QString::fromLatin1(name));
-}
-
-// A click on an entry, as the user makes it.
-bool clickEntry(QWidget* w, const char* listName, const QString& text)
-{
-    QListWidget* l = list(w, listName);
-    const auto found = l->findItems(text, Qt::MatchExactly);
-    if (!usable(l) || found.isEmpty())
-        return false;
-    l->scrollToItem(found.first());
-    QCoreApplication::processEvents(); // the list lays its items out on the next turn
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(found.first()).center());
-    return true;
-}
-
-void type(QWidget* w, const char* boxName, const QString& text)
-{
-    QLineEdit* b = box(w, boxName);
-    QVERIFY2(usable(b), boxName);
-    // Typed as the user types it (keyClicks takes Latin letters only).
-    b->selectAll();
-    b->insert(text);
 }
 
 QString selectedText(QWidget* w, const char* listName)

@@ -5,11 +5,14 @@
 #include "access/frmprava.h"
 #include "core/frmmenufixture.h"
 #include "platform/ui/datalist.h"
+#include "support/windowinput.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
 using namespace frmmenutest;
+using accesstest::clickEntry;
+using accesstest::type;
 
 Q_DECLARE_METATYPE(QDateTime)
 
@@ -58,26 +61,6 @@ QString indicator(QWidget* w)
 QColor indicatorColour(QWidget* w)
 {
     return child<QLabel>(w, QStringLiteral("lblpravaind"))->palette().color(QPalette::WindowText);
-}
-
-bool clickGroup(QWidget* w, const QString& name)
-{
-    ui::DataList* l = groups(w);
-    const auto found = l->findItems(name, Qt::MatchExactly);
-    if (!usable(l) || found.isEmpty())
-        return false;
-    l->scrollToItem(found.first());
-    QCoreApplication::processEvents(); // the list lays its items out on the next turn
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(found.first()).center());
-    return true;
-}
-
-void type(QWidget* w, const char* boxName, const QString& text)
-{
-    QLineEdit* b = box(w, boxName);
-    QVERIFY2(usable(b), boxName);
-    b->selectAll();
-    b->insert(text);
 }
 
 const QStringList showingButtons{"Редактировать", "Разрешить немедленно", "Запретить немедленно"};
@@ -167,10 +150,10 @@ class tst_frmprava : public QObject
         for (const char* b : {"mebpravadate1", "mebpravatime1", "mebpravadate2", "mebpravatime2"})
             QVERIFY2(!box(w, b)->isEnabled(), b);
 
-        QVERIFY(clickGroup(w, QStringLiteral("Б")));
+        QVERIFY(clickEntry(w, "dblprava", QStringLiteral("Б")));
         QCOMPARE(stored(b).size(), 1);
-        QVERIFY(clickGroup(w, QStringLiteral("а")));
-        QVERIFY(clickGroup(w, QStringLiteral("Б")));
+        QVERIFY(clickEntry(w, "dblprava", QStringLiteral("а")));
+        QVERIFY(clickEntry(w, "dblprava", QStringLiteral("Б")));
         QCOMPARE(bank->countMain(QStringLiteral("prava_scen")), 2);
         // Another test's rows are not this test's.
         QCOMPARE(bank->countMain(QStringLiteral("prava_scen where scenarioid<>%1").arg(test)), 0);
@@ -192,7 +175,7 @@ class tst_frmprava : public QObject
         addGroup(QStringLiteral("А"));
         const qint32 g = addGroup(QStringLiteral("Б"));
         QWidget* w = open();
-        QVERIFY(clickGroup(w, QStringLiteral("Б")));
+        QVERIFY(clickEntry(w, "dblprava", QStringLiteral("Б")));
         QVERIFY(press(w, QStringLiteral("cmdpravaopen")));
         QCOMPARE(stored(g), QStringList{"1997-02-23T00:00:00Z/2099-12-12T00:00:00Z"});
         QCOMPARE(boxes(w), (QStringList{"23.02.1997", "0:00:00", "12.12.2099", "0:00:00"}));

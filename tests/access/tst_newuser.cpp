@@ -9,34 +9,18 @@
 #include "core/startup.h"
 #include "core/startupfixture.h"
 #include "platform/ui/datalist.h"
+#include "support/windowinput.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 
 using namespace frmmenutest;
+using accesstest::clickEntry;
+using accesstest::type;
 
 namespace
 {
-
-bool clickEntry(QListWidget* l, const QString& text)
-{
-    const auto found = l->findItems(text, Qt::MatchExactly);
-    if (!usable(l) || found.isEmpty())
-        return false;
-    l->scrollToItem(found.first());
-    QCoreApplication::processEvents(); // the list lays its items out on the next turn
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(found.first()).center());
-    return true;
-}
-
-void type(QWidget* w, const char* boxName, const QString& text)
-{
-    auto* b = child<QLineEdit>(w, QString::fromLatin1(boxName));
-    QVERIFY2(usable(b), boxName);
-    b->selectAll();
-    b->insert(text);
-}
 
 QAction* item(QWidget* w, const char* name)
 {
