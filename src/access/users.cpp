@@ -179,15 +179,19 @@ QString renameGroup(db::Database& maindb, const QString& typedName, qint32 group
 
 QString deleteGroup(db::Database& maindb, qint32 groupid)
 {
-    if (exists(maindb, groupMembersSql(groupid)))
-        return groupHasUsersMessage;
+    // The write lock is taken first, so that no member can join between the look and the delete.
     maindb.beginTrans();
     try {
+        if (exists(maindb, groupMembersSql(groupid))) {
+            maindb.rollback();
+            return groupHasUsersMessage;
+        }
         execute(maindb, groupAccessDeleteSql(groupid));
         execute(maindb, groupDeleteSql(groupid));
         maindb.commitTrans();
     } catch (...) {
-        maindb.rollback();
+        if (maindb.inTransaction())
+            maindb.rollback();
         throw;
     }
     return {};
