@@ -43,6 +43,7 @@ constexpr int margin = 30;    // added to the measured height of a text
 constexpr int rowGap = 50;    // from one box to the next in a column
 constexpr int firstRow = 180; // top of the first row of every frame
 constexpr int questionTop = 120;
+constexpr int linkedTop = 300; // under the link box (0 to 285)
 
 // The measuring width of each column (narrower than some boxes, as the layout was designed).
 int panelWidth(int column)
@@ -628,8 +629,11 @@ void frmred::fratop()
         break;
     }
     if (above) {
-        // The image takes its picture's natural size, the container the size it gave itself.
-        placeTwips(above, 120, questionTop, ui::pixelsToTwips(above->width()), ui::pixelsToTwips(above->height()));
+        // The image takes its picture's natural size, the container the size it gave itself. The
+        // container starts under the link box (which the design lets it cover), so that the path
+        // of the linked document stays readable.
+        const int top = above == Oleredvopros ? linkedTop : questionTop;
+        placeTwips(above, 120, top, ui::pixelsToTwips(above->width()), ui::pixelsToTwips(above->height()));
         const QRect placed = twipsOf(above);
         moveTopTwips(rtbredvopros, placed.top() + placed.height());
     }

@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/ui/opener.h"
+#include "platform/ui/twips.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,9 @@ namespace
 
 // A preview reads no more than this of a file.
 constexpr qint64 previewLimit = 512 * 1024;
+// Heights in twips: the designed height for a link alone, more for a preview.
+constexpr int linkHeight = 615;
+constexpr int previewHeight = 1815;
 
 // HTML shown without anything fetched: no image, style sheet or other resource is loaded.
 class InertBrowser : public QTextBrowser
@@ -90,6 +94,8 @@ void DocumentContainer::createLink(const QString& path, const QString& allowedFo
     previewed_ = !resolved_.isEmpty() && preview(resolved_);
     pages_->setVisible(previewed_);
     caption_->setText(caption());
+    // A preview needs room for a few lines; a link alone, one line for its caption.
+    resize(width(), twipsToPixels(previewed_ ? previewHeight : linkHeight));
 }
 
 void DocumentContainer::close()
@@ -101,6 +107,7 @@ void DocumentContainer::close()
     picture_->clear();
     pages_->hide();
     caption_->clear();
+    resize(width(), twipsToPixels(linkHeight));
 }
 
 QString DocumentContainer::caption() const
