@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTimer>
 #include <sqlite3.h>
 
 using namespace frmredtest;
@@ -275,7 +276,17 @@ void tst_frmred_editing::memoryAndPasteIntoAnotherTest()
     // A new window of the other test shows every cell black; the paste copies the three.
     bank.addQuestion(second, 1, QStringLiteral("свой"));
     w = openEditor(second, QStringLiteral("Второй тест"));
+    // While the paste lets pending events run, no command of the window can start.
+    bool ranDuringPaste = false, usableDuringPaste = false;
+    QTimer::singleShot(0, w, [&] {
+        ranDuringPaste = true;
+        usableDuringPaste = reachable(w, "mnuredvoprospaste") || reachable(w, "mnuredvoprosadd") ||
+                            child<QWidget>(w, "cmdredvoprlast")->isEnabled();
+    });
     QVERIFY(choose(w, "mnuredvoprospaste"));
+    QVERIFY(ranDuringPaste);
+    QVERIFY(!usableDuringPaste);
+    QVERIFY(reachable(w, "mnuredvoprospaste"));
     QCOMPARE(
         bank.mainRows(
             QStringLiteral("select numvopr, vopros from voprosi where scenarioid=%1 order by numvopr").arg(second)),
