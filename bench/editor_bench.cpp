@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/navigation.h"
 #include "editor/frmred.h"
+#include "editor/questionstore.h"
 #include "platform/db/engine.h"
 #include "platform/db/systemfiles.h"
 #include "platform/ui/fonts.h"
@@ -197,9 +198,9 @@ struct Raw {
     }
 };
 
-void report(const char* step, double window, double raw)
+void report(const char* step, double ours, double raw)
 {
-    std::printf("%-38s window %8.2f ms   raw SQLite %8.2f ms   ratio %5.2f\n", step, window, raw, window / raw);
+    std::printf("  %-40s %8.2f ms   raw SQLite %8.2f ms   ratio %5.2f\n", step, ours, raw, ours / raw);
 }
 
 } // namespace
@@ -252,6 +253,33 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
     }
 
+    // The window's database work alone, through the engine: what the activation, a move and the
+    // renumbering read and write, without the controls.
+    double engineOpen = 1e300, engineMove = 1e300, engineRenumber = 1e300;
+    {
+        auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(files.main);
+        auto showRow = [&](db::Recordset& q) {
+            for (const char* f : {"tipvopros", "tipotvet", "voprosid", "numvopr", "vopros", "pometka"})
+                (void)q.value(QString::fromLatin1(f));
+            (void)editor::readAnswers(*maindb, q.value(QStringLiteral("voprosid")).toLong(), 1);
+        };
+        for (int r = 0; r < rounds; ++r) {
+            auto t0 = Clock::now();
+            auto q = editor::openQuestionSet(*maindb, editor::questionSetSql(1));
+            (void)editor::countQuestions(*q);
+            q->moveFirst();
+            showRow(*q);
+            engineOpen = std::min(engineOpen, ms(Clock::now() - t0));
+            t0 = Clock::now();
+            q->moveLast();
+            showRow(*q);
+            engineMove = std::min(engineMove, ms(Clock::now() - t0));
+            t0 = Clock::now();
+            editor::renumber(*maindb, *q);
+            engineRenumber = std::min(engineRenumber, ms(Clock::now() - t0));
+        }
+    }
+
     Raw raw(files.main);
     const double rawOpen = fastest([&] {
         const auto t0 = Clock::now();
@@ -272,6 +300,11 @@ int main(int argc, char** argv)
 
     std::printf("Question editor, a test of %d questions with %d answers each (fastest of %d rounds)\n", questionCount,
                 answersPerQuestion, rounds);
+    std::printf("The database work through the engine:\n");
+    report("open: question set and first question", engineOpen, rawOpen);
+    report("move: a question and its answers", engineMove, rawMove);
+    report("renumber", engineRenumber, rawRenumber);
+    std::printf("The whole window (controls filled, grid built, boxes measured):\n");
     report("open (window built and activated)", openWindow, rawOpen);
     report("open (activation alone)", openActivate, rawOpen);
     report("move to the last question", last, rawMove);
