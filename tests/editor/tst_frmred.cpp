@@ -261,18 +261,25 @@ void tst_frmred::createOneQuestionOfEachTypeAsAUser()
     QFETCH(QStringList, rights);
     QFETCH(QStringList, key);
 
-    Bank bank;
-    const qint32 scen = bank.addTest();
-    // A right-hand item elsewhere in the bank, whose id is the placeholder.
-    const qint32 other = bank.addQuestion(bank.addTest(QStringLiteral("Другой")), 1, QStringLiteral("x"), 4);
-    const qint32 placeholder = bank.addItem(QStringLiteral("sootveti"), other, QStringLiteral("y"), 1);
-    bank.addQuestion(scen, 1, QStringLiteral("Первый вопрос"));
+    // On the demonstration bank, reached through the main menu's "Вопросы".
+    Bank bank(true);
+    const qint32 scen = bank.mainValue(QStringLiteral("select min(scenarioid) from scenarii"));
+    const QString name =
+        bank.mainRows(QStringLiteral("select scenario from scenarii where scenarioid=%1").arg(scen)).value(0);
+    const qint32 disc =
+        bank.mainValue(QStringLiteral("select disciplinaid from scenarii where scenarioid=%1").arg(scen));
+    const qint32 placeholder = bank.mainValue(QStringLiteral("select min(sootvetid) from sootveti"));
+    const int before = bank.mainValue(QStringLiteral("select count(*) from voprosi where scenarioid=%1").arg(scen));
+    const int nextNumber =
+        bank.mainValue(QStringLiteral("select max(numvopr) from voprosi where scenarioid=%1").arg(scen)) + 1;
 
-    frmred* w = openEditor(scen);
+    frmred* w = openFromMenu(scen, name, disc);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Редактор вопросов - ") + name);
     QVERIFY(choose(w, "mnuredvoprosadd"));
     QCOMPARE(w->mode(), frmred::Mode::adding);
     QCOMPARE(status(w), QStringLiteral("Новый вопрос ..."));
-    QCOMPARE(text(w, "txtredvoprnum"), QStringLiteral("2"));
+    QCOMPARE(text(w, "txtredvoprnum"), QString::number(nextNumber));
     QCOMPARE(text(w, "chkredvoprmetka"), QStringLiteral("on"));
     QVERIFY(pick(w, "cboredvoprtip", answerType));
     QVERIFY(type(w, "rtbredvopros", QStringLiteral("Текст вопроса: ") + answerType));
@@ -290,7 +297,7 @@ void tst_frmred::createOneQuestionOfEachTypeAsAUser()
     w->grab().save(QDir::temp().filePath(QStringLiteral("frmred-%1.png").arg(QLatin1String(QTest::currentDataTag()))));
     QVERIFY(choose(w, "mnuredvoprosupdate"));
     QCOMPARE(w->mode(), frmred::Mode::browsing);
-    QCOMPARE(status(w), QStringLiteral("Вопрос № 2 из 2"));
+    QCOMPARE(status(w), QStringLiteral("Вопрос № %1 из %1").arg(before + 1));
 
     const qint32 q = bank.mainValue(QStringLiteral("select max(voprosid) from voprosi where scenarioid=%1").arg(scen));
     QCOMPARE(bank.mainRows(
@@ -320,11 +327,13 @@ void tst_frmred::createOneQuestionOfEachTypeAsAUser()
     QCOMPARE(stored, key);
     QCOMPARE(bank.mainRows(
                  QStringLiteral("select numvopr, pometka, tipvopros, vopros from voprosi where voprosid=%1").arg(q)),
-             QStringList{QStringLiteral("2|True|0|Текст вопроса: ") + answerType});
+             QStringList{QStringLiteral("%1|True|0|Текст вопроса: ").arg(nextNumber) + answerType});
 
     // Leave, come back, and find it as entered.
     QVERIFY(choose(w, "mnuredexit"));
-    w = openEditor(scen);
+    QCOMPARE(core::currentWindow()->objectName(), QStringLiteral("frmmenu"));
+    w = openFromMenu(scen, name, disc);
+    QVERIFY(w);
     QVERIFY(press(w, "cmdredvoprlast"));
     QCOMPARE(text(w, "cboredvoprtip"), answerType);
     QCOMPARE(text(w, "rtbredvopros"), QStringLiteral("Текст вопроса: ") + answerType);

@@ -3,6 +3,7 @@
 // Shared by the question editor's window tests: a bank per test, the window opened on a test as
 // the main menu's "Вопросы" opens it, and helpers that act only through what is shown and enabled.
 
+#include "core/frmmenu.h"
 #include "core/navigation.h"
 #include "editor/frmred.h"
 #include "editor/numbergrid.h"
@@ -53,6 +54,29 @@ inline frmred* openEditor(qint32 scenarioid, const QString& name = QStringLitera
     core::globals().curscenario = name;
     auto* w = qobject_cast<frmred*>(core::switchwindow(core::WindowId::frmred));
     settle();
+    if (w)
+        QTest::qWaitForWindowExposed(w);
+    return w;
+}
+
+// Opens the main menu window on the current test and chooses "Вопросы" there, as a user does.
+inline frmred* openFromMenu(qint32 scenarioid, const QString& name, qint32 disciplinaid)
+{
+    static const bool fonts = (ui::registerFontSubstitutions(), true);
+    (void)fonts;
+    core::registerWindow(core::WindowId::frmmenu, [] { return new core::frmmenu; });
+    core::registerWindow(core::WindowId::frmred, [] { return new frmred; });
+    core::Globals& g = core::globals();
+    g.curscenarioid = scenarioid;
+    g.curscenario = name;
+    g.curdisciplinaid = disciplinaid;
+    auto* menu = qobject_cast<core::frmmenu*>(core::switchwindow(core::WindowId::frmmenu));
+    settle();
+    if (!menu || !menu->menuItem(QStringLiteral("mnuredvopr"))->isEnabled())
+        return nullptr;
+    menu->menuItem(QStringLiteral("mnuredvopr"))->trigger();
+    settle();
+    auto* w = qobject_cast<frmred*>(core::currentWindow());
     if (w)
         QTest::qWaitForWindowExposed(w);
     return w;
