@@ -4,10 +4,11 @@
 #include "core/guard.h"
 #include "core/navigation.h"
 #include "core/startup.h"
-#include "editor/numbergrid.h"
 #include "editor/questionstore.h"
 #include "platform/paths.h"
+#include "platform/ui/datacontrol.h"
 #include "platform/ui/documentcontainer.h"
+#include "platform/ui/flexgrid.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/imagebox.h"
 #include "platform/ui/prompt.h"
@@ -87,6 +88,22 @@ int textHeightTwips(const QString& text, int width)
     return ui::pixelsToTwips(qMax(1, lines) * fm.lineSpacing());
 }
 
+// The store adds its rows through the window's data controls.
+class DataControlSource : public DataSource
+{
+  public:
+    explicit DataControlSource(ui::DataControl& control) : c_(control) {}
+    void setRecordSource(const QString& sql) override { c_.setRecordSource(sql); }
+    void refresh() override { c_.refresh(); }
+    qint32 addRecord(const QList<QPair<QString, db::Value>>& values, const QString& idField) override
+    {
+        return c_.addRecord(values, idField).toLong();
+    }
+
+  private:
+    ui::DataControl& c_;
+};
+
 const QString renumberMessage =
     QStringLiteral("Перенумерация прошла успешно. Вопросы имеют последовательные номера, начиная с 1.");
 
@@ -116,6 +133,8 @@ frmred::~frmred()
     // Record sets go before the database they were opened on.
     alotvetSource_.reset();
     sootvetSource_.reset();
+    datvopralotvet->shareDatabase(nullptr);
+    datvoprsootvet->shareDatabase(nullptr);
     questions_.reset();
     maindb_.reset();
 }
@@ -148,7 +167,7 @@ void frmred::connectControls()
     connectGuarded(cmdredvoprprevious, &QPushButton::clicked, this, &frmred::cmdredvoprpreviousClick);
     connectGuarded(cmdredvoprnext, &QPushButton::clicked, this, &frmred::cmdredvoprnextClick);
     connectGuarded(cmdredvoprlast, &QPushButton::clicked, this, &frmred::cmdredvoprlastClick);
-    connectGuarded(flxredvoprnum, &NumberGrid::clicked, this, &frmred::flxredvoprnumClick);
+    connectGuarded(flxredvoprnum, &ui::FlexGrid::click, this, &frmred::flxredvoprnumClick);
     // A user's choice raises Click even for the entry already chosen; a procedure that sets the
     // entry calls the handler itself.
     connectGuarded(cboredoletip, &QComboBox::activated, this, &frmred::cboredoletipClick);
@@ -215,8 +234,15 @@ void frmred::activate()
     const core::Globals& g = core::globals();
     workspace_ = &db::Engine::instance().defaultWorkspace();
     maindb_ = workspace_->openDatabase(g.dsn);
-    alotvetSource_ = std::make_unique<DynasetSource>(*maindb_);
-    sootvetSource_ = std::make_unique<DynasetSource>(*maindb_);
+    // The data controls name the main database and work through the window's own connection to
+    // it, so that the rows they add belong to the save's transaction.
+    for (ui::DataControl* d : {datvopralotvet, datvoprsootvet}) {
+        d->setDatabaseName(g.dsn);
+        d->setOptions(db::option::seeChanges);
+        d->shareDatabase(maindb_.get());
+    }
+    alotvetSource_ = std::make_unique<DataControlSource>(*datvopralotvet);
+    sootvetSource_ = std::make_unique<DataControlSource>(*datvoprsootvet);
     setWindowTitle(QStringLiteral("Редактор вопросов - ") + g.curscenario);
 
     questions_ = openQuestionSet(*maindb_, questionSetSql(g.curscenarioid));
@@ -258,13 +284,16 @@ void frmred::setEditingControls()
 
 void frmred::flxredvoprnumfill()
 {
+    flxredvoprnum->setRedraw(false);
     flxredvoprnum->setCols(voprcount_);
+    flxredvoprnum->setRow(0);
     for (int k = 1; k <= voprcount_; ++k) {
-        flxredvoprnum->setColWidthTwips(k - 1, 400);
-        flxredvoprnum->setCellText(k - 1, QString::number(k));
+        flxredvoprnum->setColWidth(k - 1, 400);
+        flxredvoprnum->setTextMatrix(0, k - 1, QString::number(k));
     }
     if (voprcount_ > 0)
         flxredvoprnum->setCol(voprcount_ - 1);
+    flxredvoprnum->setRedraw(true);
     if (voprcount_ == 0)
         return;
     setBrowsingControls();
@@ -866,7 +895,7 @@ void frmred::mnuredvoprmemaddClick()
         questions_->moveFirst();
         questions_->move(k);
         if (memoryAdd(g.voprmem, g.voprmemcount, questions_->value(QStringLiteral("voprosid")).toLong()))
-            flxredvoprnum->setCellForeColor(k, QColor(0, 0, 255));
+            flxredvoprnum->setCellForeColor(0, k, QColor(0, 0, 255));
     }
     questions_->setBookmark(current);
     showCurrent();
@@ -883,7 +912,7 @@ void frmred::mnuredvoprmemdelClick()
         questions_->moveFirst();
         questions_->move(k);
         if (memoryRemove(g.voprmem, g.voprmemcount, questions_->value(QStringLiteral("voprosid")).toLong()))
-            flxredvoprnum->setCellForeColor(k, QColor(0, 0, 0));
+            flxredvoprnum->setCellForeColor(0, k, QColor(0, 0, 0));
     }
     questions_->setBookmark(current);
     showCurrent();
@@ -895,7 +924,7 @@ void frmred::mnuredvoprmemclearClick()
     g.voprmemcount = 0;
     g.voprmem.clear();
     for (int k = 0; k < flxredvoprnum->cols(); ++k)
-        flxredvoprnum->setCellForeColor(k, QColor(0, 0, 0));
+        flxredvoprnum->setCellForeColor(0, k, QColor(0, 0, 0));
     if (flxredvoprnum->cols() > 0)
         flxredvoprnum->setCol(flxredvoprnum->cols() - 1);
 }

@@ -26,7 +26,9 @@ class QRadioButton;
 
 namespace ui
 {
+class DataControl;
 class DocumentContainer;
+class FlexGrid;
 class ImageBox;
 class TextBox;
 class UpDown;
@@ -34,8 +36,6 @@ class UpDown;
 
 namespace editor
 {
-
-class NumberGrid;
 
 class frmred : public QMainWindow
 {
@@ -150,7 +150,7 @@ class frmred : public QMainWindow
     QComboBox* cboredvoprtip = nullptr;
     QLineEdit* txtredvoprnum = nullptr;
     QCheckBox* chkredvoprmetka = nullptr;
-    NumberGrid* flxredvoprnum = nullptr;
+    ui::FlexGrid* flxredvoprnum = nullptr;
     QLabel* lblredvoprrecord = nullptr;
     QPushButton* cmdredvoprfirst = nullptr;
     QPushButton* cmdredvoprprevious = nullptr;
@@ -163,8 +163,8 @@ class frmred : public QMainWindow
     ui::TextBox* rtbredvopros = nullptr;
     ui::DocumentContainer* Oleredvopros = nullptr;
     ui::ImageBox* Imageredvopros = nullptr;
-    QWidget* datvopralotvet = nullptr;
-    QWidget* datvoprsootvet = nullptr;
+    ui::DataControl* datvopralotvet = nullptr;
+    ui::DataControl* datvoprsootvet = nullptr;
     std::array<QFrame*, 5> fraredtip{};
 
     // Answer frames, slot i at index i - 1.

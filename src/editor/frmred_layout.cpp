@@ -3,8 +3,9 @@
 // property beside its pixel geometry.
 
 #include "editor/frmred.h"
-#include "editor/numbergrid.h"
+#include "platform/ui/datacontrol.h"
 #include "platform/ui/documentcontainer.h"
+#include "platform/ui/flexgrid.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/imagebox.h"
 #include "platform/ui/placement.h"
@@ -156,7 +157,13 @@ void frmred::buildBrowseStrip(QWidget* central)
     txtredvoprnum = make<QLineEdit>(s, QStringLiteral("txtredvoprnum"), 3720, 0, 495, 285);
     underlined(s, QStringLiteral("lblredvoprmetka"), QStringLiteral("Метка"), 3120, 320, 615, 255);
     chkredvoprmetka = make<QCheckBox>(s, QStringLiteral("chkredvoprmetka"), 3720, 300, 255, 255);
-    flxredvoprnum = make<NumberGrid>(s, QStringLiteral("flxredvoprnum"), 4320, 0, 3255, 515);
+    flxredvoprnum = make<ui::FlexGrid>(s, QStringLiteral("flxredvoprnum"), 4320, 0, 3255, 515);
+    // One row of numbered cells, no fixed row or column.
+    flxredvoprnum->setRows(1);
+    flxredvoprnum->setFixedRows(0);
+    flxredvoprnum->setFixedCols(0);
+    flxredvoprnum->setCols(0);
+    flxredvoprnum->setRowHeight(0, 515 - 60);
     lblredvoprrecord = label(s, QStringLiteral("lblredvoprrecord"), QString(), 7680, 320, 1695, 255);
     cmdredvoprfirst = make<QPushButton>(s, QStringLiteral("cmdredvoprfirst"), 7680, 0, 375, 255);
     cmdredvoprprevious = make<QPushButton>(s, QStringLiteral("cmdredvoprprevious"), 8040, 0, 375, 255);
@@ -178,8 +185,8 @@ void frmred::buildQuestionArea(QWidget* central)
     Imageredvopros = make<ui::ImageBox>(fraredvopr, QStringLiteral("Imageredvopros"), 0, 120, 1575, 735);
     Imageredvopros->setEmptySize(ui::sizeFromTwips(1575, 735));
     // The data controls are the store's way of adding rows; the user never works them.
-    datvopralotvet = make<QWidget>(fraredvopr, QStringLiteral("datvopralotvet"), 6480, 480, 2655, 345);
-    datvoprsootvet = make<QWidget>(fraredvopr, QStringLiteral("datvoprsootvet"), 3360, 480, 2655, 345);
+    datvopralotvet = make<ui::DataControl>(fraredvopr, QStringLiteral("datvopralotvet"), 6480, 480, 2655, 345);
+    datvoprsootvet = make<ui::DataControl>(fraredvopr, QStringLiteral("datvoprsootvet"), 3360, 480, 2655, 345);
     datvopralotvet->hide();
     datvoprsootvet->hide();
     for (int t = 0; t < 5; ++t) {

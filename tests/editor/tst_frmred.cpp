@@ -40,11 +40,12 @@ void tst_frmred::opensOnTheFirstQuestionWithAGridOfPositions()
     QVERIFY(w);
     QCOMPARE(status(w), QStringLiteral("Вопрос № 1 из 12"));
     QCOMPARE(text(w, "rtbredvopros"), QStringLiteral("Вопрос 1"));
-    editor::NumberGrid* g = grid(w);
+    ui::FlexGrid* g = grid(w);
+    QCOMPARE(g->rows(), 1);
     QCOMPARE(g->cols(), 12);
     for (int k = 0; k < 12; ++k) {
-        QCOMPARE(g->cellText(k), QString::number(k + 1));
-        QCOMPARE(g->colWidthTwips(k), 400);
+        QCOMPARE(g->textMatrix(0, k), QString::number(k + 1));
+        QCOMPARE(g->colWidth(k), 400);
     }
     QCOMPARE(w->mode(), frmred::Mode::browsing);
     for (const char* b : {"cmdredvoprfirst", "cmdredvoprprevious", "cmdredvoprnext", "cmdredvoprlast"})
@@ -108,7 +109,7 @@ void tst_frmred::gridShowsPositionsNotNumbers()
     bank.addQuestion(scen, 20, QStringLiteral("двадцатый"));
     frmred* w = openEditor(scen);
     QCOMPARE(grid(w)->cols(), 4);
-    QCOMPARE(grid(w)->cellText(3), QStringLiteral("4"));
+    QCOMPARE(grid(w)->textMatrix(0, 3), QStringLiteral("4"));
     clickCell(w, 2);
     QCOMPARE(text(w, "rtbredvopros"), QStringLiteral("второй седьмой"));
     QCOMPARE(text(w, "txtredvoprnum"), QStringLiteral("7"));

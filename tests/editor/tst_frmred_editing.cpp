@@ -250,26 +250,25 @@ void tst_frmred_editing::memoryAndPasteIntoAnotherTest()
     bank.addPicture(q4, picture);
 
     frmred* w = openEditor(first, QStringLiteral("Первый тест"));
-    editor::NumberGrid* g = grid(w);
-    g->selectRange(3, 1); // from cell 4 back to cell 2
+    selectCells(w, 3, 1); // from cell 4 back to cell 2
     QVERIFY(choose(w, "mnuredvoprmemadd"));
     for (int k = 0; k < 5; ++k)
-        QCOMPARE(g->cellForeColor(k), (k >= 1 && k <= 3) ? QColor(0, 0, 255) : QColor(0, 0, 0));
+        QCOMPARE(cellColour(w, k), (k >= 1 && k <= 3) ? QColor(0, 0, 255) : QColor(0, 0, 0));
     QCOMPARE(core::globals().voprmemcount, 3);
-    g->selectRange(1, 3);
+    selectCells(w, 1, 3);
     QVERIFY(choose(w, "mnuredvoprmemadd"));
     QCOMPARE(core::globals().voprmemcount, 3);
-    g->selectRange(2, 2);
+    selectCells(w, 2, 2);
     QVERIFY(choose(w, "mnuredvoprmemdel"));
-    QCOMPARE(g->cellForeColor(2), QColor(0, 0, 0));
+    QCOMPARE(cellColour(w, 2), QColor(0, 0, 0));
     QCOMPARE(
         core::globals().voprmem.mid(0, core::globals().voprmemcount),
         (QVector<qint32>{bank.mainValue(QStringLiteral("select voprosid from voprosi where vopros='вопрос 2'")), q4}));
-    g->selectRange(2, 3);
+    selectCells(w, 2, 3);
     QVERIFY(choose(w, "mnuredvoprmemdel"));
-    g->selectRange(1, 2);
+    selectCells(w, 1, 2);
     QVERIFY(choose(w, "mnuredvoprmemadd")); // memory: вопрос 2, вопрос 3
-    g->selectRange(3, 3);
+    selectCells(w, 3, 3);
     QVERIFY(choose(w, "mnuredvoprmemadd")); // and вопрос 4
     QVERIFY(choose(w, "mnuredexit"));
 
@@ -293,7 +292,7 @@ void tst_frmred_editing::memoryAndPasteIntoAnotherTest()
         (QStringList{"1|свой", "2|вопрос 2", "3|вопрос 3", "4|вопрос 4"}));
     QCOMPARE(grid(w)->cols(), 4);
     for (int k = 0; k < 4; ++k)
-        QCOMPARE(grid(w)->cellForeColor(k), QColor(0, 0, 0));
+        QCOMPARE(cellColour(w, k), QColor(0, 0, 0));
     QCOMPARE(status(w), QStringLiteral("Вопрос № 4 из 4"));
     QCOMPARE(w->mode(), frmred::Mode::browsing);
     const qint32 c3 = bank.mainValue(

@@ -6,7 +6,7 @@
 #include "core/frmmenu.h"
 #include "core/navigation.h"
 #include "editor/frmred.h"
-#include "editor/numbergrid.h"
+#include "platform/ui/flexgrid.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/scriptedprompt.h"
 #include "platform/ui/textbox.h"
@@ -216,16 +216,33 @@ inline QString text(const QWidget* w, const QString& name)
     qFatal("unknown control %s", qPrintable(name));
 }
 
-inline editor::NumberGrid* grid(const frmred* w)
+inline ui::FlexGrid* grid(const frmred* w)
 {
-    return child<editor::NumberGrid>(w, QStringLiteral("flxredvoprnum"));
+    return child<ui::FlexGrid>(w, QStringLiteral("flxredvoprnum"));
 }
 
+// A click on a cell of the number grid.
 inline void clickCell(const frmred* w, int column)
 {
-    editor::NumberGrid* g = grid(w);
-    g->setCol(column);
-    emit g->clicked();
+    ui::FlexGrid* g = grid(w);
+    if (column < g->cols())
+        g->setCol(column);
+    emit g->click();
+}
+
+// Cells from..to selected, from being the current one, as a drag does.
+inline void selectCells(const frmred* w, int from, int to)
+{
+    ui::FlexGrid* g = grid(w);
+    g->setCol(from);
+    g->setColSel(to);
+}
+
+// The text colour of a cell as drawn (the grid's own black when none was set).
+inline QColor cellColour(const frmred* w, int column)
+{
+    const QColor c = grid(w)->cellForeColor(0, column);
+    return c.isValid() ? c : QColor(0, 0, 0);
 }
 
 inline QString status(const frmred* w)
