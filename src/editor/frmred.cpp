@@ -884,7 +884,9 @@ std::pair<int, int> frmred::selectedColumns() const
     return {a, b};
 }
 
-void frmred::mnuredvoprmemaddClick()
+// Memorises (or forgets) the questions of the selected grid cells and colours the cells whose
+// question changed in the memory; then shows the current question again.
+void frmred::memoriseSelection(bool add)
 {
     if (voprcount_ == 0)
         return;
@@ -894,28 +896,22 @@ void frmred::mnuredvoprmemaddClick()
     for (int k = a; k <= b; ++k) {
         questions_->moveFirst();
         questions_->move(k);
-        if (memoryAdd(g.voprmem, g.voprmemcount, questions_->value(QStringLiteral("voprosid")).toLong()))
-            flxredvoprnum->setCellForeColor(0, k, QColor(0, 0, 255));
+        const qint32 id = questions_->value(QStringLiteral("voprosid")).toLong();
+        if (add ? memoryAdd(g.voprmem, g.voprmemcount, id) : memoryRemove(g.voprmem, g.voprmemcount, id))
+            flxredvoprnum->setCellForeColor(0, k, add ? QColor(0, 0, 255) : QColor(0, 0, 0));
     }
     questions_->setBookmark(current);
     showCurrent();
 }
 
+void frmred::mnuredvoprmemaddClick()
+{
+    memoriseSelection(true);
+}
+
 void frmred::mnuredvoprmemdelClick()
 {
-    if (voprcount_ == 0)
-        return;
-    core::Globals& g = core::globals();
-    const QByteArray current = questions_->bookmark();
-    const auto [a, b] = selectedColumns();
-    for (int k = a; k <= b; ++k) {
-        questions_->moveFirst();
-        questions_->move(k);
-        if (memoryRemove(g.voprmem, g.voprmemcount, questions_->value(QStringLiteral("voprosid")).toLong()))
-            flxredvoprnum->setCellForeColor(0, k, QColor(0, 0, 0));
-    }
-    questions_->setBookmark(current);
-    showCurrent();
+    memoriseSelection(false);
 }
 
 void frmred::mnuredvoprmemclearClick()

@@ -107,6 +107,7 @@ class frmred : public QMainWindow
 
     // Memory and paste.
     std::pair<int, int> selectedColumns() const;
+    void memoriseSelection(bool add);
     void mnuredvoprmemaddClick();
     void mnuredvoprmemdelClick();
     void mnuredvoprmemclearClick();
