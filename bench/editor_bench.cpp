@@ -198,6 +198,14 @@ struct Raw {
     }
 };
 
+// Numbers 2, 4, 6, ... again, so that every renumbering round rewrites every question.
+void spreadNumbers(const QString& path)
+{
+    sqlite3* db = openRaw(path);
+    exec(db, "UPDATE voprosi SET numvopr = numvopr * 2 WHERE scenarioid = 1");
+    sqlite3_close(db);
+}
+
 void report(const char* step, double ours, double raw)
 {
     std::printf("  %-40s %8.2f ms   raw SQLite %8.2f ms   ratio %5.2f\n", step, ours, raw, ours / raw);
@@ -246,6 +254,7 @@ int main(int argc, char** argv)
         t2 = Clock::now();
         last = std::min(last, ms(t1 - t0));
         first = std::min(first, ms(t2 - t1));
+        spreadNumbers(files.main);
         t0 = Clock::now();
         w->menuItem(QStringLiteral("mnuredservicenumvopr"))->trigger();
         renumber = std::min(renumber, ms(Clock::now() - t0));
@@ -274,6 +283,7 @@ int main(int argc, char** argv)
             q->moveLast();
             showRow(*q);
             engineMove = std::min(engineMove, ms(Clock::now() - t0));
+            spreadNumbers(files.main);
             t0 = Clock::now();
             editor::renumber(*maindb, *q);
             engineRenumber = std::min(engineRenumber, ms(Clock::now() - t0));
@@ -293,6 +303,7 @@ int main(int argc, char** argv)
         return ms(Clock::now() - t0);
     });
     const double rawRenumber = fastest([&] {
+        spreadNumbers(files.main);
         const auto t0 = Clock::now();
         raw.renumber();
         return ms(Clock::now() - t0);
