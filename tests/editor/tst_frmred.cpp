@@ -25,6 +25,8 @@ class tst_frmred : public QObject
     void keyCombosListTheirEntries();
     void displayOfStoredKeys();
     void longAnswersPushTheRowsBelowDown();
+    void typingRestacksOnlyItsOwnColumn();
+    void aLinkedDocumentThatIsMissing();
     void createOneQuestionOfEachTypeAsAUser_data();
     void createOneQuestionOfEachTypeAsAUser();
     void onTheDemoBank();
@@ -213,6 +215,62 @@ void tst_frmred::longAnswersPushTheRowsBelowDown()
     QCOMPARE(frmred::twipsOf(child<QWidget>(w, "fraredtip1")).top(), qt.top() + qt.height());
     QCOMPARE(qt.top(), 120);
     w->grab().save(QDir::temp().filePath(QStringLiteral("frmred-long.png")));
+}
+
+void tst_frmred::typingRestacksOnlyItsOwnColumn()
+{
+    Bank bank;
+    const qint32 scen = bank.addTest();
+    bank.addQuestion(scen, 1, QStringLiteral("Вопрос"), editor::answertype::matching);
+    frmred* w = openEditor(scen);
+    QVERIFY(choose(w, "mnuredvoprosedit"));
+    auto top = [w](const QString& name) { return frmred::twipsOf(child<QWidget>(w, name)).top(); };
+    auto height = [w](const QString& name) { return frmred::twipsOf(child<QWidget>(w, name)).height(); };
+    const int right1 = top(indexed("rtbsootvet4", 1));
+    const int left1 = top(indexed("rtbalotvet4", 1));
+    const QString lines = QStringLiteral("строка\nстрока\nстрока");
+    QVERIFY(type(w, indexed("rtbalotvet4", 0), lines));
+    QVERIFY(top(indexed("rtbalotvet4", 1)) > left1);
+    QCOMPARE(top(indexed("lblredalmetka4", 1)), top(indexed("rtbalotvet4", 1)));
+    QCOMPARE(top(indexed("rtbsootvet4", 1)), right1);
+    QCOMPARE(top(indexed("rtbalotvet4", 0)), 180);
+
+    // The question text pushes the frame down; the key row stays.
+    const int frame = top("fraredtip4");
+    const int keys = top("fraredtip4otvet");
+    QVERIFY(type(w, "rtbredvopros", lines));
+    QVERIFY(top("fraredtip4") > frame);
+    QCOMPARE(top("fraredtip4"), top("rtbredvopros") + height("rtbredvopros"));
+    QCOMPARE(top("fraredtip4otvet"), keys);
+
+    // An accepted-answer box keeps its height while typed into; showing the question again measures it.
+    QVERIFY(pick(w, "cboredvoprtip", QStringLiteral("текстовый ответ")));
+    const int before = height(indexed("rtbalotvet3", 0));
+    QVERIFY(type(w, indexed("rtbalotvet3", 0), lines));
+    QCOMPARE(height(indexed("rtbalotvet3", 0)), before);
+    QVERIFY(choose(w, "mnuredvoprosupdate"));
+    QVERIFY(height(indexed("rtbalotvet3", 0)) > before);
+
+    // The spin steps the number box beside its answer.
+    QVERIFY(choose(w, "mnuredvoprosedit"));
+    QVERIFY(pick(w, "cboredvoprtip", QStringLiteral("один ответ")));
+    auto* up = child<QWidget>(w, indexed("udalotvet1", 0))->findChild<QAbstractButton*>(QStringLiteral("up"));
+    QTest::mouseClick(up, Qt::LeftButton);
+    QTest::mouseClick(up, Qt::LeftButton);
+    QCOMPARE(text(w, indexed("txtalotvet1", 0)), QStringLiteral("2"));
+}
+
+void tst_frmred::aLinkedDocumentThatIsMissing()
+{
+    Bank bank;
+    const qint32 scen = bank.addTest();
+    const qint32 q = bank.addQuestion(scen, 1, QStringLiteral("Смотрите документ"), 1, editor::questionkind::linked);
+    bank.main()->execute(QStringLiteral("update voprosi set linkvopros='docs\\нет.doc' where voprosid=%1").arg(q));
+    frmred* w = openEditor(scen); // no message is scripted: none may come
+    QVERIFY(child<QWidget>(w, "Oleredvopros")->isVisible());
+    QVERIFY(child<QWidget>(w, "txtredvoprosolelink")->isVisible());
+    QVERIFY(text(w, "txtredvoprosolelink").endsWith(QStringLiteral("нет.doc")));
+    QCOMPARE(text(w, "rtbredvopros"), QStringLiteral("Смотрите документ"));
 }
 
 void tst_frmred::createOneQuestionOfEachTypeAsAUser_data()
