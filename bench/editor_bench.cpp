@@ -7,7 +7,7 @@
 #include "editor/frmred.h"
 #include "editor/questionstore.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
+#include "core/systemfiles.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/prompt.h"
 
@@ -80,7 +80,7 @@ sqlite3* openRaw(const QString& path)
 }
 
 // A test of 2,000 single-choice questions, each with four answers and their key rows.
-void fill(const db::SystemFiles& files)
+void fill(const core::SystemFiles& files)
 {
     sqlite3* db = openRaw(files.main);
     exec(db, "BEGIN");
@@ -221,11 +221,11 @@ int main(int argc, char** argv)
     ui::setPrompt(std::make_unique<OkPrompt>());
 
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("ruvidadi-editor-bench-XXXXXX")));
-    const db::SystemFiles files = db::createSystemFiles(dir.path(), password);
+    const core::SystemFiles files = core::createSystemFiles(dir.path(), password);
     fill(files);
     db::Engine& e = db::Engine::instance();
     e.setSystemDB(files.workgroup);
-    e.setDefaultUser(db::ownerAccount);
+    e.setDefaultUser(core::ownerAccount);
     e.setDefaultPassword(password);
     core::Globals& g = core::globals();
     g.dsn = files.main;

@@ -4,8 +4,8 @@
 #include "core/guard.h"
 #include "core/navigation.h"
 #include "core/scrambler.h"
+#include "core/systemfiles.h"
 #include "platform/codepage.h"
-#include "platform/db/systemfiles.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/prompt.h"
 
@@ -20,19 +20,6 @@
 namespace core
 {
 
-namespace
-{
-
-// The captions were drawn for a narrower font than Linux has; a control grows to its text
-// rather than cut it.
-void fitWidth(QWidget* w)
-{
-    if (w->sizeHint().width() > w->width())
-        w->resize(w->sizeHint().width(), w->height());
-}
-
-} // namespace
-
 frmsyspass::frmsyspass(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmsyspass"));
@@ -41,7 +28,7 @@ frmsyspass::frmsyspass(QWidget* parent) : QMainWindow(parent)
     auto* central = new QWidget(this);
     setCentralWidget(central);
     frapassbase = ui::frame(central, "frapassbase", 120, 240, 9375, 2535,
-                            QStringLiteral("Пароль владельца базы данных ") + db::ownerAccount);
+                            QStringLiteral("Пароль владельца базы данных ") + ownerAccount);
     lblpassbasedecr = ui::label(frapassbase, "lblpassbasedecr", "Нешифрованный пароль:", 120, 360, 1935, 255);
     txtpassbasedecr = ui::place<QLineEdit>(frapassbase, "txtpassbasedecr", 120, 720, 3015, 285);
     // The owner password is never shown in clear on the screen; the box still takes a new one.
@@ -58,8 +45,8 @@ frmsyspass::frmsyspass(QWidget* parent) : QMainWindow(parent)
     lblpassbasetext->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblpassbasedecr->resize(txtpassbasedecr->width(), lblpassbasedecr->height());
     lblpassbaseencr->resize(txtpassbaseencr->width(), lblpassbaseencr->height());
-    fitWidth(cmdpassbaseencr);
-    fitWidth(cmdpassbasedecr);
+    ui::growToText(cmdpassbaseencr);
+    ui::growToText(cmdpassbasedecr);
     const int overlap = cmdpassbaseencr->geometry().right() + ui::twipsToPixels(120) - txtpassbaseencr->x();
     if (overlap > 0) {
         for (QWidget* w : {static_cast<QWidget*>(lblpassbaseencr), static_cast<QWidget*>(txtpassbaseencr),
