@@ -6,6 +6,7 @@
 #include "core/frmsyspass.h"
 #include "core/navigation.h"
 #include "core/startup.h"
+#include "editor/frmred.h"
 #include "interchange/wordcopy.h"
 #include "platform/ui/fonts.h"
 #include "results/frmfind.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     core::registerWindow(core::WindowId::frmAbout, [] { return new core::frmAbout; });
     core::registerWindow(core::WindowId::frmsyspass, [] { return new core::frmsyspass; });
     core::registerWindow(core::WindowId::Frmpath, [] { return new core::Frmpath; });
+    core::registerWindow(core::WindowId::frmred, [] { return new editor::frmred; });
     core::registerWindow(core::WindowId::frmpols, [] { return new useraccess::frmpols; });
     core::registerWindow(core::WindowId::frmprava, [] { return new useraccess::frmprava; });
     core::registerWindow(core::WindowId::frmfind, [] { return new results::frmfind; });
