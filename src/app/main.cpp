@@ -6,6 +6,9 @@
 #include "core/startup.h"
 #include "interchange/wordcopy.h"
 #include "platform/ui/fonts.h"
+#include "results/frmfind.h"
+#include "results/frmmonit.h"
+#include "results/frmstat.h"
 
 #include <QApplication>
 
@@ -21,6 +24,9 @@ int main(int argc, char** argv)
     core::registerWindow(core::WindowId::frmAbout, [] { return new core::frmAbout; });
     core::registerWindow(core::WindowId::frmsyspass, [] { return new core::frmsyspass; });
     core::registerWindow(core::WindowId::Frmpath, [] { return new core::Frmpath; });
+    core::registerWindow(core::WindowId::frmfind, [] { return new results::frmfind; });
+    core::registerWindow(core::WindowId::frmmonit, [] { return new results::frmmonit; });
+    core::registerWindow(core::WindowId::frmstat, [] { return new results::frmstat; });
     interchange::attachWordCopy();
 
     if (!core::main())

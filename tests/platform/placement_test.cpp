@@ -113,6 +113,17 @@ TEST(Caption, PlacedByItsCornerAndAsWideAsItsText)
     EXPECT_GT(longCaption->width(), shortCaption->width());
 }
 
+TEST(Label, FixedSizeAndUnderlinedWhenAsked)
+{
+    QWidget parent;
+    QLabel* plain = ui::label(&parent, "lblscenmsgraiting", "Надпись:", 240, 120, 735, 255);
+    QLabel* underlined =
+        ui::label(&parent, "lbldisciplin", "Выберите дисциплину:", 120, 120, 4695, 255, ui::Underlined);
+    EXPECT_FALSE(plain->font().underline());
+    EXPECT_TRUE(underlined->font().underline());
+    EXPECT_EQ(underlined->geometry(), ui::fromTwips(120, 120, 4695, 255));
+}
+
 TEST(Menus, TitlesSubmenusAndItemsCarryTheirNames)
 {
     QMenuBar bar;

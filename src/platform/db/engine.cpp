@@ -4,6 +4,7 @@
 #include "platform/db/engineinternals.h"
 #include "platform/db/errors.h"
 #include "platform/db/workgroup.h"
+#include "platform/paths.h"
 
 #include <sodium.h>
 
@@ -30,7 +31,7 @@ namespace
 
 QByteArray loginDigest(const unsigned char* key, const QString& workgroup, const QString& user, const QString& password)
 {
-    const QString canonical = QFileInfo(workgroup).canonicalFilePath();
+    const QString canonical = QFileInfo(platform::resolveNameCase(workgroup)).canonicalFilePath();
     const QByteArray material = (canonical.isEmpty() ? workgroup : canonical).toUtf8() + '\0' +
                                 user.toLower().toUtf8() + '\0' + password.toUtf8();
     unsigned char out[32];
@@ -204,17 +205,19 @@ void Engine::compactDatabase(const QString& source, const QString& destination)
     const QString src = fail::srcEngine;
     const Workspace& ws = defaultWorkspace();
     EngineInternals::login(ws.systemDB_, ws.user_, ws.password_);
-    if (!QFileInfo(source).isFile())
+    // Names in another letter case stand for the same files, as everywhere the engine opens one.
+    const QString from = platform::resolveNameCase(source);
+    if (!QFileInfo(from).isFile())
         fail::fileNotFound(source, src);
-    if (QFileInfo::exists(destination))
+    if (QFileInfo::exists(platform::resolveNameCase(destination)))
         fail::databaseExists(destination, src);
     // Nobody may hold the source: a testing station writing into it meanwhile would lose its
     // rows, and the copy is about to take the source's place.
-    if (Connection::openInThisProcess(source) || lite::otherProcessHoldsWal(source))
+    if (Connection::openInThisProcess(from) || lite::otherProcessHoldsWal(from))
         fail::fileInUse(source, src);
 
     RawHandle in;
-    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &in.db,
+    if (sqlite3_open_v2(QFile::encodeName(from).constData(), &in.db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr) != SQLITE_OK)
         fail::fromSqlite(in.db, sqlite3_errcode(in.db), src, source);
     sqlite3_busy_timeout(in.db, lite::busyTimeoutMs);

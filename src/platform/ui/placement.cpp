@@ -25,10 +25,26 @@ QPushButton* button(QWidget* parent, QAnyStringView name, QAnyStringView caption
     return b;
 }
 
-QLabel* label(QWidget* parent, QAnyStringView name, QAnyStringView text, int left, int top, int width, int height)
+namespace
+{
+
+void applyStyle(QLabel* l, CaptionStyle style)
+{
+    if (style == Underlined) {
+        QFont f = l->font();
+        f.setUnderline(true);
+        l->setFont(f);
+    }
+}
+
+} // namespace
+
+QLabel* label(QWidget* parent, QAnyStringView name, QAnyStringView text, int left, int top, int width, int height,
+              CaptionStyle style)
 {
     auto* l = place<QLabel>(parent, name, left, top, width, height);
     l->setText(text.toString());
+    applyStyle(l, style);
     return l;
 }
 
@@ -36,11 +52,7 @@ QLabel* caption(QWidget* parent, QAnyStringView name, QAnyStringView text, int l
 {
     auto* l = new QLabel(text.toString(), parent);
     l->setObjectName(name.toString());
-    if (style == Underlined) {
-        QFont f = l->font();
-        f.setUnderline(true);
-        l->setFont(f);
-    }
+    applyStyle(l, style);
     l->move(twipsToPixels(left), twipsToPixels(top));
     l->adjustSize();
     return l;

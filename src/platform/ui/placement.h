@@ -47,10 +47,11 @@ template <class W> W* place(QWidget* parent, QAnyStringView name, int left, int 
 QPushButton* button(QWidget* parent, QAnyStringView name, QAnyStringView caption, int left, int top, int width,
                     int height);
 
-// A label of fixed size.
-QLabel* label(QWidget* parent, QAnyStringView name, QAnyStringView text, int left, int top, int width, int height);
-
 enum CaptionStyle { Plain, Underlined };
+
+// A label of fixed size.
+QLabel* label(QWidget* parent, QAnyStringView name, QAnyStringView text, int left, int top, int width, int height,
+              CaptionStyle style = Plain);
 
 // A caption label placed by its top-left corner and as wide as its text (the design's caption
 // labels size themselves to their text). A caption without a name of its own takes {}.
