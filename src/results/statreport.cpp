@@ -1,6 +1,7 @@
 #include "results/statreport.h"
 
 #include "platform/office/office.h"
+#include "results/frmstat.h"
 #include "results/resulreport.h"
 
 namespace results
@@ -78,6 +79,29 @@ void mnustatprintClick(const StatisticsData& stats)
 void mnustatexcelClick(const StatisticsData& stats)
 {
     office::office().deliver(statisticsWorkbook(stats), QStringLiteral("Статистика трудности заданий"));
+}
+
+StatisticsData statisticsDataOf(const frmstat& w)
+{
+    StatisticsData s;
+    s.caption = w.statcaption();
+    s.tema = w.stattema();
+    // Before the first computation that found answers the grid is not yet the statistics table.
+    if (w.statcount() > 0) {
+        for (int r = 0; r <= w.statcount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < 5; ++c)
+                row << w.statCell(r, c);
+            s.grid.push_back(row);
+        }
+    }
+    return s;
+}
+
+void attachStatisticsOutputs()
+{
+    frmstat::setCommand(QStringLiteral("mnustatprint"), [](frmstat& w) { mnustatprintClick(statisticsDataOf(w)); });
+    frmstat::setCommand(QStringLiteral("mnustatexcel"), [](frmstat& w) { mnustatexcelClick(statisticsDataOf(w)); });
 }
 
 } // namespace results

@@ -38,4 +38,10 @@ office::Workbook statisticsWorkbook(const StatisticsData& stats);
 void mnustatprintClick(const StatisticsData& stats);
 void mnustatexcelClick(const StatisticsData& stats);
 
+class frmstat;
+// What the statistics window shows: its labels, and its grid once a computation found answers.
+StatisticsData statisticsDataOf(const frmstat& window);
+// Attaches "Печать" and "Копировать в Excel" of the statistics window.
+void attachStatisticsOutputs();
+
 } // namespace results
