@@ -61,6 +61,21 @@ Texts buildTexts(db::Database& maindb, const AppealAnswer& a)
 
 } // namespace
 
+AppealAnswer appealAnswerOf(const AppAnswer& row, const QString& givenAnswer)
+{
+    AppealAnswer a;
+    a.voprosid = row[appcol::voprosid].toLong();
+    if (!row[appcol::numvopr].isNull())
+        a.numvopr = row[appcol::numvopr].toLong();
+    if (!row[appcol::tipotvet].isNull())
+        a.tipotvet = row[appcol::tipotvet].toLong();
+    a.vopros = row[appcol::vopros].toText();
+    a.tipvopros = row[appcol::tipvopros].isNull() ? 0 : row[appcol::tipvopros].toLong();
+    a.linkvopros = row[appcol::linkvopros].toText();
+    a.givenAnswer = givenAnswer;
+    return a;
+}
+
 void printAppeal(office::Printer& p, db::Database& maindb, const AppealData& appeal)
 {
     p.setFontName(QStringLiteral("Courier new cyr"));

@@ -5,6 +5,8 @@
 // order of the window's grid, the question with its alternatives, the examinee's answer and the
 // right answer. The document also carries each question's linked document or picture.
 
+#include "results/frmapp_answers.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -40,6 +42,9 @@ struct AppealData {
     QString header; // the caption of lblappname, lines separated by CR LF
     std::vector<AppealAnswer> answers;
 };
+
+// The listed answer of a row of the appeal window's table, with the text its grid shows for it.
+AppealAnswer appealAnswerOf(const AppAnswer& row, const QString& givenAnswer);
 
 inline const QString appealTitle = QStringLiteral("АПЕЛЛЯЦИЯ");
 

@@ -80,6 +80,23 @@ QString printedDate(const QString& text)
     return m.hasMatch() ? m.captured(1) + m.captured(2) : text;
 }
 
+// "9:30:00" prints as "9:30" in its five-character box rather than cut to "9:30:".
+QString printedTime(const QString& text)
+{
+    static const QRegularExpression time(QStringLiteral("^(-?\\d{1,2}:\\d\\d):\\d\\d$"));
+    const QRegularExpressionMatch m = time.match(text);
+    return m.hasMatch() ? m.captured(1) : text;
+}
+
+QString printedCell(int column, const QString& text)
+{
+    if (column == 5)
+        return printedDate(text);
+    if (column == 6 || column == 7)
+        return printedTime(text);
+    return text;
+}
+
 } // namespace
 
 void printResultList(office::Printer& p, const ResultListData& list)
@@ -119,7 +136,7 @@ void printResultList(office::Printer& p, const ResultListData& list)
         const int top = p.currentY();
         for (const Column& c : layout.columns) {
             const QString text = cells.value(c.grid);
-            boxedCell(p, c.width, c.grid == 5 && i > 0 ? printedDate(text) : text);
+            boxedCell(p, c.width, i > 0 ? printedCell(c.grid, text) : text);
         }
         if (layout.signature)
             boxedCell(p, 9, i == 0 ? QStringLiteral("Подпись") : QString());

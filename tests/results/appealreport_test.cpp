@@ -356,3 +356,32 @@ TEST_F(Appeal, AFailureEndsTheCopyAtItsAnswerWithAMessage)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(AppealAnswerOf, TakesTheWindowsRowAndCountsAnEmptyKindAsPlain)
+{
+    results::AppAnswer row;
+    row[results::appcol::voprosid] = qint32(41);
+    row[results::appcol::numvopr] = qint32(7);
+    row[results::appcol::tipotvet] = qint32(4);
+    row[results::appcol::vopros] = QStringLiteral("Текст");
+    row[results::appcol::linkvopros] = QStringLiteral("a.txt");
+    const results::AppealAnswer a = results::appealAnswerOf(row, QStringLiteral("1б, "));
+    EXPECT_EQ(a.voprosid, 41);
+    EXPECT_EQ(a.numvopr, std::optional<qint32>(7));
+    EXPECT_EQ(a.tipotvet, std::optional<qint32>(4));
+    EXPECT_EQ(a.vopros, QStringLiteral("Текст"));
+    EXPECT_EQ(a.tipvopros, 0);
+    EXPECT_EQ(a.linkvopros, QStringLiteral("a.txt"));
+    EXPECT_EQ(a.givenAnswer, QStringLiteral("1б, "));
+    // An answer to a question that is gone has neither number nor type.
+    results::AppAnswer gone;
+    gone[results::appcol::voprosid] = qint32(5);
+    const results::AppealAnswer g = results::appealAnswerOf(gone, {});
+    EXPECT_FALSE(g.numvopr.has_value());
+    EXPECT_FALSE(g.tipotvet.has_value());
+}
+
+} // namespace

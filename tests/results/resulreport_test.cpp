@@ -179,6 +179,17 @@ TEST(ResultPrint, TextsAreCutToTheirBoxDatesPrintWithTwoDigitYearsAndRowNumbersW
     EXPECT_EQ(boxes[6].right() - boxes[6].left(), 10 * 120);
 }
 
+TEST(ResultPrint, TimesPrintWithoutSecondsInTheirBoxes)
+{
+    ResultListData d = list(ResultView::full, 2);
+    d.rows[1].cells[6] = QStringLiteral("10:15:30");
+    d.rows[1].cells[7] = QString();
+    const auto p = print(d);
+    const int top = 500 + 2 * 204;
+    EXPECT_EQ(textsAt(*p, 1, top + 456 + 114).mid(5, 2), (QStringList{"9:05", "0:20"}));
+    EXPECT_EQ(textsAt(*p, 1, top + 2 * 456 + 114).mid(5, 2), (QStringList{"10:15", "10"}));
+}
+
 TEST(ResultPrint, NoAttemptsIsTheTitleAndTheHeaderRow)
 {
     const auto p = print(list(ResultView::medium, 0));
