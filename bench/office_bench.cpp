@@ -9,6 +9,7 @@
 #include "platform/office/office.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/opener.h"
+#include "rawsqlite.h"
 #include "results/resulreport.h"
 
 #include <sqlite3.h>
@@ -33,32 +34,12 @@ constexpr int questionCount = 500;
 constexpr int pictureEvery = 10; // 50 picture questions
 constexpr int rounds = 3;
 
-void exec(sqlite3* db, const std::string& sql)
-{
-    char* msg = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql.c_str(), msg ? msg : "?");
-        std::exit(1);
-    }
-}
-
-sqlite3* openRaw(const QString& path, bool readOnly)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
-                    nullptr);
-    return db;
-}
+using benchsupport::exec;
+using benchsupport::openRaw;
 
 double fastest(const std::function<void()>& f)
 {
-    double best = 1e9;
-    for (int r = 0; r < rounds; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
+    return benchsupport::fastest(rounds, f);
 }
 
 QByteArray picture(int seed)

@@ -14,23 +14,6 @@ namespace
 
 const QString hyphens = QStringLiteral(") ") + QString(43, u'-');
 
-// The lists of the printed and copied appeal: every entry after a line feed alone.
-QString numberedLines(const QStringList& items)
-{
-    QString out;
-    for (qsizetype n = 0; n < items.size(); ++n)
-        out += u'\n' + QString::number(n + 1) + QStringLiteral(". ") + items[n];
-    return out;
-}
-
-QString letteredLines(const QStringList& items)
-{
-    QString out;
-    for (qsizetype m = 0; m < items.size(); ++m)
-        out += u'\n' + answerLetter(int(m) + 1) + QStringLiteral(") ") + items[m];
-    return out;
-}
-
 // A number as the printer's number form writes it: a blank in place of the sign of a number that
 // is not negative, and a blank after it.
 QString numberForm(qint32 n)
@@ -53,13 +36,29 @@ Texts buildTexts(db::Database& maindb, const AppealAnswer& a)
         return t;
     t.type = type;
     const QuestionKey key = readQuestionKey(maindb, a.voprosid, type, AnswerOrder::byPosition);
-    t.alternatives = numberedLines(key.items);
-    t.rightHand = letteredLines(key.rightItems);
+    t.alternatives = lineFeedNumberedList(key.items);
+    t.rightHand = lineFeedLetteredList(key.rightItems);
     t.rightAnswer = rightAnswerText(key);
     return t;
 }
 
 } // namespace
+
+QString lineFeedNumberedList(const QStringList& items)
+{
+    QString out;
+    for (qsizetype n = 0; n < items.size(); ++n)
+        out += u'\n' + QString::number(n + 1) + QStringLiteral(". ") + items[n];
+    return out;
+}
+
+QString lineFeedLetteredList(const QStringList& items)
+{
+    QString out;
+    for (qsizetype m = 0; m < items.size(); ++m)
+        out += u'\n' + answerLetter(int(m) + 1) + QStringLiteral(") ") + items[m];
+    return out;
+}
 
 AppealAnswer appealAnswerOf(const AppAnswer& row, const QString& givenAnswer)
 {

@@ -8,6 +8,7 @@
 #include "results/frmapp_answers.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -42,6 +43,11 @@ struct AppealData {
     QString header; // the caption of lblappname, lines separated by CR LF
     std::vector<AppealAnswer> answers;
 };
+
+// "\n1. text\n2. text" and "\nа) text\nб) text": the lists of a printed or copied question, a
+// line feed alone before every entry.
+QString lineFeedNumberedList(const QStringList& items);
+QString lineFeedLetteredList(const QStringList& items);
 
 // The listed answer of a row of the appeal window's table, with the text its grid shows for it.
 AppealAnswer appealAnswerOf(const AppAnswer& row, const QString& givenAnswer);

@@ -5,6 +5,7 @@
 #include "platform/office/documentparts.h"
 #include "platform/office/office.h"
 #include "results/appealreport.h"
+#include "testpicture.h"
 
 #include <gtest/gtest.h>
 
@@ -283,12 +284,7 @@ TEST_F(Appeal, CopySeparatesAnswersByOneEmptyParagraphAndNamesAMissingQuestionBy
 
 TEST_F(Appeal, CopyCarriesPicturesAndLinkedDocuments)
 {
-    QImage image(5, 5, QImage::Format_RGB32);
-    image.fill(Qt::yellow);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = testsupport::pngBytes(5, 5, Qt::yellow);
     QFile linked(bank.filePath("док.txt"));
     ASSERT_TRUE(linked.open(QIODevice::WriteOnly));
     linked.write(QStringLiteral("Текст документа").toUtf8());
