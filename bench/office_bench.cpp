@@ -3,9 +3,9 @@
 // pictures. Plain timings (the fastest of several rounds), each beside raw SQLite reading the
 // rows that the output is made of, in the same run; see README.md.
 
+#include "core/systemfiles.h"
 #include "interchange/wordcopy.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
 #include "platform/office/office.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/opener.h"
@@ -57,11 +57,11 @@ QByteArray picture(int seed)
 
 struct Bank {
     QTemporaryDir dir{QDir::temp().filePath(QStringLiteral("ruvidadi-office-bench-XXXXXX"))};
-    db::SystemFiles files;
+    core::SystemFiles files;
 
     Bank()
     {
-        files = db::createSystemFiles(dir.path(), password);
+        files = core::createSystemFiles(dir.path(), password);
         sqlite3* m = openRaw(files.main, false);
         exec(m, "BEGIN");
         exec(m, "INSERT INTO disciplini(disciplinaid, disciplina) VALUES (1, 'Физика')");
@@ -121,7 +121,7 @@ struct Bank {
 
         db::Engine& e = db::Engine::instance();
         e.setSystemDB(files.workgroup);
-        e.setDefaultUser(db::ownerAccount);
+        e.setDefaultUser(core::ownerAccount);
         e.setDefaultPassword(password);
     }
 };
