@@ -75,17 +75,18 @@ AppealAnswer appealAnswerOf(const AppAnswer& row, const QString& givenAnswer)
     return a;
 }
 
+void printnewpage(office::Printer& p, const QString& text, int limit)
+{
+    if (p.currentY() > 0 && p.textHeight(text) + p.currentY() > limit)
+        p.newPage();
+}
+
 void printAppeal(office::Printer& p, db::Database& maindb, const AppealData& appeal)
 {
     p.setFontName(QStringLiteral("Courier new cyr"));
     p.setFontSize(10);
     // The limit never lies below the paper, so a text that passes the check fits on the page.
     const int limit = qMin(appealPageLimit, p.printableHeight());
-    auto printnewpage = [&](const QString& text) {
-        // A text taller than a page starts on a fresh page, but an empty page is never left behind.
-        if (p.currentY() > 0 && p.textHeight(text) + p.currentY() > limit)
-            p.newPage();
-    };
 
     p.printLine(appealTitle);
     p.printLine();
@@ -98,11 +99,11 @@ void printAppeal(office::Printer& p, db::Database& maindb, const AppealData& app
         p.print(QStringLiteral(" (№"));
         p.print(numberForm(a.numvopr.value_or(0)));
         p.printLine(hyphens);
-        printnewpage(a.vopros);
+        printnewpage(p, a.vopros, limit);
         p.printLine(a.vopros);
         const Texts t = buildTexts(maindb, a);
         auto list = [&](const QString& text) {
-            printnewpage(text);
+            printnewpage(p, text, limit);
             p.printLine(text);
             p.printLine();
         };
@@ -113,7 +114,7 @@ void printAppeal(office::Printer& p, db::Database& maindb, const AppealData& app
             list(t.rightHand);
         }
         p.printLine(QStringLiteral("Ответ: ") + a.givenAnswer);
-        printnewpage(t.rightAnswer);
+        printnewpage(p, t.rightAnswer, limit);
         p.printLine(rightAnswerCaption + t.rightAnswer);
     }
 }

@@ -57,6 +57,10 @@ inline const QString appealTitle = QStringLiteral("АПЕЛЛЯЦИЯ");
 // The page limit of the printed appeal, in twips from the top of the printable area.
 constexpr int appealPageLimit = 14400;
 
+// Starts a new page when the text, measured from the current position, would pass the limit; a
+// text taller than a whole page starts on a new page too, but never leaves an empty one.
+void printnewpage(office::Printer& printer, const QString& text, int limit);
+
 // Prints the whole report; the caller ends the document.
 void printAppeal(office::Printer& printer, db::Database& maindb, const AppealData& appeal);
 

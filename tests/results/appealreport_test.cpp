@@ -381,3 +381,41 @@ TEST(AppealAnswerOf, TakesTheWindowsRowAndCountsAnEmptyKindAsPlain)
 }
 
 } // namespace
+
+namespace
+{
+
+struct PageRuleCase {
+    const char* name;
+    int y;
+    QString text;
+    bool newPage;
+};
+
+class AppealPageRule : public ::testing::TestWithParam<PageRuleCase>
+{
+};
+
+TEST_P(AppealPageRule, ANewPageOnlyWhenTheTextWouldPassTheLimit)
+{
+    const PageRuleCase& c = GetParam();
+    auto record = std::make_shared<office::Printout>();
+    office::RecordingPrinter printer(record, office::RecordingOffice::a4Area());
+    printer.setFontSize(10); // 227 twips a line
+    printer.setCurrentY(c.y);
+    results::printnewpage(printer, c.text, 14400);
+    EXPECT_EQ(printer.pageNumber(), c.newPage ? 2 : 1);
+    EXPECT_EQ(printer.currentY(), c.newPage ? 0 : c.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppealPageRule,
+    ::testing::Values(PageRuleCase{"EndsExactlyAtTheLimit", 14400 - 227, "a", false},
+                      PageRuleCase{"OneTwipPast", 14400 - 226, "a", true},
+                      PageRuleCase{"LineFeedsCount", 14400 - 2 * 227, "\na\nb", true},
+                      PageRuleCase{"WrappedLinesCount", 14400 - 227, QString(100, u'x'), true},
+                      PageRuleCase{"TallerThanAPageAtTheTopStaysThere", 0, QString(70, u'\n'), false},
+                      PageRuleCase{"TallerThanAPageBelowTheTopStartsAPage", 227, QString(70, u'\n'), true}),
+    [](const ::testing::TestParamInfo<PageRuleCase>& info) { return std::string(info.param.name); });
+
+} // namespace
