@@ -12,6 +12,7 @@
 #include "results/frmfind.h"
 #include "results/frmmonit.h"
 #include "results/frmstat.h"
+#include "results/statreport.h"
 
 #include <QApplication>
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     core::registerWindow(core::WindowId::frmmonit, [] { return new results::frmmonit; });
     core::registerWindow(core::WindowId::frmstat, [] { return new results::frmstat; });
     interchange::attachWordCopy();
+    results::attachStatisticsOutputs();
 
     if (!core::main())
         return core::programExitCode();
