@@ -4,6 +4,7 @@
 #include "core/frmsyspass.h"
 #include "core/navigation.h"
 #include "core/startup.h"
+#include "interchange/commands.h"
 #include "platform/ui/fonts.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     core::registerWindow(core::WindowId::frmAbout, [] { return new core::frmAbout; });
     core::registerWindow(core::WindowId::frmsyspass, [] { return new core::frmsyspass; });
     core::registerWindow(core::WindowId::Frmpath, [] { return new core::Frmpath; });
+    interchange::registerCommands();
 
     if (!core::main())
         return core::programExitCode();

@@ -141,6 +141,8 @@ void Database::deleteTableDef(const QString& table)
 
 void Database::close()
 {
+    if (inTrans_)
+        rollback();
     if (c_)
         c_->close();
 }

@@ -185,6 +185,23 @@ void removeWithSidecars(const QString& path)
 
 void Engine::compactDatabase(const QString& source, const QString& destination)
 {
+    compactDatabaseHeld(source, destination)->release();
+}
+
+Engine::SourceHold::~SourceHold()
+{
+    release();
+}
+
+void Engine::SourceHold::release()
+{
+    if (db_)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+std::unique_ptr<Engine::SourceHold> Engine::compactDatabaseHeld(const QString& source, const QString& destination)
+{
     const QString src = fail::srcEngine;
     defaultWorkspace();
     EngineInternals::login(s_->wsSystemDB, s_->wsUser, s_->wsPassword);
@@ -241,6 +258,13 @@ void Engine::compactDatabase(const QString& source, const QString& destination)
         removeWithSidecars(destination);
         throw;
     }
+    // In exclusive locking mode the rollback journal of the switch above is kept, emptied, for
+    // the next transaction; there is none, and the file may be renamed while held.
+    QFile::remove(source + QStringLiteral("-journal"));
+    std::unique_ptr<SourceHold> hold(new SourceHold);
+    hold->db_ = in.db;
+    in.db = nullptr;
+    return hold;
 }
 
 const std::vector<ErrorInfo>& Engine::errors() const

@@ -128,30 +128,42 @@ qint64 queryInt(sqlite3* db, const char* sql, const QString& source)
 
 Transaction::Transaction(sqlite3* db, const QString& source) : db_(db), source_(source)
 {
-    exec(db_, "BEGIN IMMEDIATE", source_);
+    nested_ = !sqlite3_get_autocommit(db_);
+    exec(db_, nested_ ? "SAVEPOINT engine_step" : "BEGIN IMMEDIATE", source_);
 }
 
 Transaction::~Transaction()
 {
-    if (!done_)
+    if (done_)
+        return;
+    if (nested_)
+        sqlite3_exec(db_, "ROLLBACK TO engine_step; RELEASE engine_step", nullptr, nullptr, nullptr);
+    else
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Transaction::commit()
 {
+    if (nested_)
+        exec(db_, "RELEASE engine_step", source_);
+    else
+        lite::commit(db_, source_);
+    done_ = true;
+}
+
+void commit(sqlite3* db, const QString& source)
+{
     // COMMIT can meet readers holding the file in rollback-journal mode; it is safe to repeat.
     const auto deadline = std::chrono::steady_clock::now() + lockPatience;
     for (int attempt = 0;; ++attempt) {
-        const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) {
-            done_ = true;
+        const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
             return;
-        }
         if (isBusy(rc) && std::chrono::steady_clock::now() < deadline) {
             backoff(attempt);
             continue;
         }
-        fail::fromSqlite(db_, rc, source_);
+        fail::fromSqlite(db, rc, source);
     }
 }
 

@@ -60,7 +60,9 @@ void exec(sqlite3* db, const char* sql, const QString& source);
 qint64 queryInt(sqlite3* db, const char* sql, const QString& source);
 
 // A transaction that is rolled back unless committed. BEGIN IMMEDIATE takes the write lock at
-// once, so nothing read inside it can be overtaken by another writer.
+// once, so nothing read inside it can be overtaken by another writer. Inside a transaction that a
+// caller of the engine began (Database::beginTrans) it is a savepoint of that one, so that the
+// engine's own steps stay whole and the caller's transaction decides what is kept.
 class Transaction
 {
   public:
@@ -74,7 +76,11 @@ class Transaction
     sqlite3* db_;
     QString source_;
     bool done_ = false;
+    bool nested_ = false;
 };
+
+// COMMIT, tried again while readers hold the file in rollback-journal mode.
+void commit(sqlite3* db, const QString& source);
 
 // Pause before the next try of a statement that met a lock; grows with the attempt.
 void backoff(int attempt);
