@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace core {
 
@@ -92,6 +93,15 @@ void Clsvelrconf::readfromfile()
 
 void Clsvelrconf::savetofile() const
 {
+    // A line break in a value would add lines of its own to the file (a pasted
+    // "...\r\nSYSTEMDATABASE=..." a key, which the next reading takes over the real one); other
+    // control characters have no place in a path either.
+    for (const QString& value : {dsn_, dsn1_, dsn2_, pathpicture_, systemdatabase_, passwordbase_})
+        if (std::any_of(value.cbegin(), value.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+            throw ConfigWriteError(QStringLiteral("Файл ") + iniPath_ +
+                                   QStringLiteral(" не записан: путь содержит управляющий символ (перевод строки, "
+                                                  "табуляцию или другой), которого в пути быть не может. Введите "
+                                                  "путь без него."));
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);

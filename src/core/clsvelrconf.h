@@ -48,7 +48,8 @@ public:
     // Replaces the file by the six lines, readable and writable by the owner only, since it
     // holds the owner password. The old file stays as it was when writing fails
     // (ConfigWriteError), and so it does when a value has a character the Windows Cyrillic code
-    // page cannot hold, which would otherwise be written as "?".
+    // page cannot hold, which would otherwise be written as "?", or a control character (a line
+    // break would add lines of its own).
     void savetofile() const;
 
     // The lines as they are read: a key before the first "=", compared trimmed of spaces and in

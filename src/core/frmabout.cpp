@@ -1,33 +1,31 @@
 #include "core/frmabout.h"
 
+#include "core/guard.h"
 #include "core/navigation.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/prompt.h"
-#include "platform/ui/twips.h"
 
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
-namespace core {
-
-namespace {
-
-int px(int twips)
+namespace core
 {
-    return ui::twipsToPixels(twips);
-}
 
+namespace
+{
+
+// A line of the etched separator, placed to the pixel: the twips of the design give only its top.
 QFrame* etchLine(QWidget* parent, const char* name, const QColor& color, int top, int height)
 {
-    auto* line = new QFrame(parent);
-    line->setObjectName(QString::fromLatin1(name));
+    auto* line = ui::place<QFrame>(parent, name, 84, 0, 5309, 0);
     line->setFrameShape(QFrame::NoFrame);
     line->setAutoFillBackground(true);
     QPalette p = line->palette();
     p.setColor(QPalette::Window, color);
     line->setPalette(p);
-    line->setGeometry(px(84), top, px(5309), height);
+    line->setGeometry(line->x(), top, line->width(), height);
     return line;
 }
 
@@ -46,37 +44,30 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     // A fixed dialog frame, no minimize or maximize box; a dialog window stays out of the task bar.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(px(5730), px(3600));
+    setFixedSize(ui::sizeFromTwips(5730, 3600));
 
-    lblTitle = new QLabel(this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setGeometry(px(1050), px(240), px(3885), px(480));
+    lblTitle = ui::place<QLabel>(this, "lblTitle", 1050, 240, 3885, 480);
     QFont titleFont = lblTitle->font();
     titleFont.setPointSize(titleFont.pointSize() + 6);
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);
     blackText(lblTitle);
 
-    lblVersion = new QLabel(this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblVersion->setGeometry(px(1050), px(780), px(3885), px(225));
+    lblVersion = ui::place<QLabel>(this, "lblVersion", 1050, 780, 3885, 225);
 
-    lblDescription = new QLabel(QStringLiteral("Модуль администрирования программы Велинора"), this);
-    lblDescription->setObjectName(QStringLiteral("lblDescription"));
-    lblDescription->setGeometry(px(1050), px(1125), px(3885), px(1170));
+    lblDescription =
+        ui::label(this, "lblDescription", "Модуль администрирования программы Велинора", 1050, 1125, 3885, 1170);
     lblDescription->setWordWrap(true);
     lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     blackText(lblDescription);
 
     // An etched separator: a grey line and just below it a white one two pixels high.
-    Line1_1 = etchLine(this, "Line1_1", QColor(128, 128, 128), px(2430), 1);
-    Line1_0 = etchLine(this, "Line1_0", Qt::white, px(2430) + 1, 2);
+    Line1_1 = etchLine(this, "Line1_1", QColor(128, 128, 128), ui::twipsToPixels(2430), 1);
+    Line1_0 = etchLine(this, "Line1_0", Qt::white, ui::twipsToPixels(2430) + 1, 2);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(px(4245), px(2625), px(1260), px(345));
+    cmdOK = ui::button(this, "cmdOK", "OK", 4245, 2625, 1260, 345);
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { runHandler([this] { cmdOKClick(); }); });
+    connectGuarded(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOKClick);
 
     load();
 }

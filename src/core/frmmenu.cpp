@@ -5,8 +5,10 @@
 #include "platform/ui/fonts.h"
 
 #include "core/globals.h"
+#include "core/guard.h"
 #include "core/navigation.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/textbox.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,13 +44,6 @@ void addSilently(QComboBox* combo, const QStringList& entries)
     const QSignalBlocker blocker(combo);
     combo->addItems(entries);
     combo->setCurrentIndex(-1);
-}
-
-void showDatabaseFailure(const db::Error& e)
-{
-    ui::prompt().message(
-        QStringLiteral("Описание: %1\nНомер: %2\nПричина: %3").arg(e.description()).arg(e.number()).arg(e.source()),
-        ui::Buttons::Ok, ui::Icon::Critical);
 }
 
 } // namespace
@@ -142,21 +137,10 @@ void frmmenu::openMaindb()
     maindb_ = workspace_->openDatabase(globals().dsn);
 }
 
-template <class F> void frmmenu::guarded(F&& handler)
-{
-    // A failure stops the command where it happened; the user is told what the database said.
-    try {
-        handler();
-    } catch (const db::Error& e) {
-        showDatabaseFailure(e);
-    }
-}
-
 void frmmenu::connectControls()
 {
     auto onItem = [this](const char* name, void (frmmenu::*handler)()) {
-        connect(menuItem(QString::fromLatin1(name)), &QAction::triggered, this,
-                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connectGuarded(menuItem(QString::fromLatin1(name)), &QAction::triggered, this, handler);
     };
     onItem("mnuscenselect", &frmmenu::mnuscenselectClick);
     onItem("mnuscenexit", &frmmenu::mnuscenexitClick);
@@ -171,43 +155,40 @@ void frmmenu::connectControls()
     onItem("mnuraitinghide", &frmmenu::mnuraitinghideClick);
     onItem("mnuhelpprog", &frmmenu::mnuhelpprogClick);
     for (const QString& name : hostedItems())
-        connect(menuItem(name), &QAction::triggered, this, [this, name] { runHosted(name); });
+        connectGuarded(menuItem(name), &QAction::triggered, this, [this, name] { runHosted(name); });
 
-    auto onButton = [this](QPushButton* b, void (frmmenu::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
-    };
-    onButton(cmddiscadd, &frmmenu::cmddiscaddClick);
-    onButton(cmddiscedit, &frmmenu::cmddisceditClick);
-    onButton(cmddiscupdate, &frmmenu::cmddiscupdateClick);
-    onButton(cmddisccancel, &frmmenu::cmddisccancelClick);
-    onButton(cmddiscdelete, &frmmenu::cmddiscdeleteClick);
-    onButton(cmdscenselect, &frmmenu::cmdscenselectClick);
-    onButton(cmdscenadd, &frmmenu::cmdscenaddClick);
-    onButton(cmdscenedit, &frmmenu::cmdsceneditClick);
-    onButton(cmdscenupdate, &frmmenu::cmdscenupdateClick);
-    onButton(cmdscencancel, &frmmenu::cmdscencancelClick);
-    onButton(cmdscendelete, &frmmenu::cmdscendeleteClick);
-    onButton(cmdscenraitingrec, &frmmenu::cmdscenraitingrecClick);
+    connectGuarded(cmddiscadd, &QPushButton::clicked, this, &frmmenu::cmddiscaddClick);
+    connectGuarded(cmddiscedit, &QPushButton::clicked, this, &frmmenu::cmddisceditClick);
+    connectGuarded(cmddiscupdate, &QPushButton::clicked, this, &frmmenu::cmddiscupdateClick);
+    connectGuarded(cmddisccancel, &QPushButton::clicked, this, &frmmenu::cmddisccancelClick);
+    connectGuarded(cmddiscdelete, &QPushButton::clicked, this, &frmmenu::cmddiscdeleteClick);
+    connectGuarded(cmdscenselect, &QPushButton::clicked, this, &frmmenu::cmdscenselectClick);
+    connectGuarded(cmdscenadd, &QPushButton::clicked, this, &frmmenu::cmdscenaddClick);
+    connectGuarded(cmdscenedit, &QPushButton::clicked, this, &frmmenu::cmdsceneditClick);
+    connectGuarded(cmdscenupdate, &QPushButton::clicked, this, &frmmenu::cmdscenupdateClick);
+    connectGuarded(cmdscencancel, &QPushButton::clicked, this, &frmmenu::cmdscencancelClick);
+    connectGuarded(cmdscendelete, &QPushButton::clicked, this, &frmmenu::cmdscendeleteClick);
+    connectGuarded(cmdscenraitingrec, &QPushButton::clicked, this, &frmmenu::cmdscenraitingrecClick);
 
     // A selection made by the user or by the program raises the Click; clearing and filling do not
     // (they run with the signals blocked).
     auto onSelect = [this](QComboBox* c, void (frmmenu::*handler)()) {
-        connect(c, &QComboBox::currentIndexChanged, this, [this, handler](int index) {
+        connectGuarded(c, &QComboBox::currentIndexChanged, this, [this, handler](int index) {
             if (index >= 0)
-                guarded([this, handler] { (this->*handler)(); });
+                (this->*handler)();
         });
     };
     onSelect(Cbodisciplina, &frmmenu::cbodisciplinaClick);
     onSelect(cboscenparlimscen, &frmmenu::cboscenparlimscenClick);
     onSelect(cboscenparnum, &frmmenu::cboscenparnumClick);
-    connect(lstscenlist, &QListWidget::currentRowChanged, this, [this](int row) {
+    connectGuarded(lstscenlist, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
-            guarded([this] { lstscenlistClick(); });
+            lstscenlistClick();
     });
-    connect(lstscenlist, &QListWidget::itemDoubleClicked, this, [this] { guarded([this] { cmdscenselectClick(); }); });
+    connectGuarded(lstscenlist, &QListWidget::itemDoubleClicked, this, &frmmenu::cmdscenselectClick);
 
     for (int i = 0; i < 5; ++i)
-        connect(rtbscenraiting[i], &QPlainTextEdit::textChanged, this, [this, i] { rtbscenraitingChange(i); });
+        connectGuarded(rtbscenraiting[i], &QPlainTextEdit::textChanged, this, [this, i] { rtbscenraitingChange(i); });
 }
 
 void frmmenu::showEvent(QShowEvent* event)
@@ -217,7 +198,7 @@ void frmmenu::showEvent(QShowEvent* event)
     if (activated_)
         return;
     activated_ = true;
-    guarded([this] { activate(); });
+    runGuarded([this] { activate(); });
 }
 
 void frmmenu::activate()
@@ -274,7 +255,7 @@ void frmmenu::runHosted(const QString& itemName)
     if (it == commands().end())
         return;
     const Command command = it->second; // the command may replace the registry entry
-    guarded([this, &command] { command(*this); });
+    command(*this);
 }
 
 // Each change of window ends the command: this window is closed by it, so nothing may touch the

@@ -22,9 +22,13 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+
+namespace ui
+{
+class TextBox;
+}
 
 namespace core
 {
@@ -86,7 +90,6 @@ class frmmenu : public QMainWindow
     void setItemsEnabled(const QStringList& names, bool enabled);
     void runHosted(const QString& itemName);
     void openMaindb();
-    template <class F> void guarded(F&& handler);
 
     void mnuhelpprogClick();
     void mnuredparamClick();
@@ -183,7 +186,7 @@ class frmmenu : public QMainWindow
     QLineEdit* txtscenparname = nullptr;
     QLineEdit* txtscenparauthor = nullptr;
     QLineEdit* txtscenpardate = nullptr;
-    QPlainTextEdit* rtbscenparcomment = nullptr;
+    ui::TextBox* rtbscenparcomment = nullptr;
     QLabel* lblscenparallvopros = nullptr;
     QLabel* lblscenparpomvopros = nullptr;
     QComboBox* cboscenparnum = nullptr;
@@ -210,12 +213,12 @@ class frmmenu : public QMainWindow
     // Rating caption panel.
     QGroupBox* frascenraiting = nullptr;
     QLabel* lblscenmsgraiting = nullptr;
-    QPlainTextEdit* rtbscenmsgraiting = nullptr;
+    ui::TextBox* rtbscenmsgraiting = nullptr;
     std::array<QLabel*, 5> lblscenraiting{};
-    std::array<QPlainTextEdit*, 5> rtbscenraiting{};
+    std::array<ui::TextBox*, 5> rtbscenraiting{};
     QPushButton* cmdscenraitingrec = nullptr;
     QTabWidget* tabscenraiting = nullptr;
-    std::array<QPlainTextEdit*, 5> rtbscenraitingzagolovok{};
+    std::array<ui::TextBox*, 5> rtbscenraitingzagolovok{};
 };
 
 } // namespace core

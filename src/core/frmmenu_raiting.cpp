@@ -5,9 +5,9 @@
 #include "core/frmmenu.h"
 #include "core/globals.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/textbox.h"
 
 #include <QGroupBox>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 
 namespace core
@@ -27,11 +27,11 @@ void frmmenu::mnuraitingshowClick()
         return;
     }
     const catalogue::RatingTexts t = catalogue::readRating(*rsraiting_);
-    rtbscenmsgraiting->setPlainText(t.caption);
+    rtbscenmsgraiting->setStoredText(t.caption);
     for (int i = 0; i < 5; ++i) {
         tabscenraiting->setTabText(i, t.zagolovok[i]);
-        rtbscenraiting[i]->setPlainText(t.zagolovok[i]);
-        rtbscenraitingzagolovok[i]->setPlainText(t.raiting[i]);
+        rtbscenraiting[i]->setStoredText(t.zagolovok[i]);
+        rtbscenraitingzagolovok[i]->setStoredText(t.raiting[i]);
     }
     frascenraiting->show();
 }
@@ -47,10 +47,10 @@ void frmmenu::cmdscenraitingrecClick()
     if (!rsraiting_)
         return;
     catalogue::RatingTexts t;
-    t.caption = rtbscenmsgraiting->toPlainText();
+    t.caption = rtbscenmsgraiting->storedText();
     for (int i = 0; i < 5; ++i) {
-        t.zagolovok[i] = rtbscenraiting[i]->toPlainText();
-        t.raiting[i] = rtbscenraitingzagolovok[i]->toPlainText();
+        t.zagolovok[i] = rtbscenraiting[i]->storedText();
+        t.raiting[i] = rtbscenraitingzagolovok[i]->storedText();
     }
     const QString problem = catalogue::ratingProblem(t);
     if (!problem.isEmpty()) {
@@ -59,7 +59,7 @@ void frmmenu::cmdscenraitingrecClick()
     }
     catalogue::writeRating(*rsraiting_, t);
     for (int i = 0; i < 5; ++i)
-        tabscenraiting->setTabText(i, t.zagolovok[i]);
+        tabscenraiting->setTabText(i, rtbscenraiting[i]->toPlainText());
 }
 
 void frmmenu::rtbscenraitingChange(int index)

@@ -5,6 +5,7 @@
 #include "core/frmmenu.h"
 #include "core/globals.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/textbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -155,7 +155,7 @@ void frmmenu::scenpar()
         return;
     }
     txtscenparid->setText(catalogue::numberText(r->scenarioid));
-    rtbscenparcomment->setPlainText(r->scencomment.toText());
+    rtbscenparcomment->setStoredText(r->scencomment.toText());
     txtscenparauthor->setText(r->scenauthor.toText());
     txtscenparname->setText(r->scenario.toText());
     txtscenpardate->setText(catalogue::dateText(r->datesozd));
@@ -227,7 +227,7 @@ std::optional<catalogue::ScenarioValues> frmmenu::scenparvalue()
     catalogue::ScenarioInput in;
     in.name = txtscenparname->text();
     in.author = txtscenparauthor->text();
-    in.comment = rtbscenparcomment->toPlainText();
+    in.comment = rtbscenparcomment->storedText();
     in.date = txtscenpardate->text();
     in.crit3 = txtscenparcrit3->text();
     in.crit4 = txtscenparcrit4->text();

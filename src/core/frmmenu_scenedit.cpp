@@ -6,6 +6,7 @@
 #include "core/startup.h"
 #include "platform/regional.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/textbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace core

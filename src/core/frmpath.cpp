@@ -1,27 +1,17 @@
 #include "core/frmpath.h"
 
 #include "core/clsvelrconf.h"
-#include "core/navigation.h"
+#include "core/guard.h"
 #include "platform/paths.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/prompt.h"
-#include "platform/ui/twips.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace core {
-
-namespace {
-
-template <class W> W* place(W* w, const char* name, int left, int top, int width, int height)
+namespace core
 {
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(ui::fromTwips(left, top, width, height));
-    return w;
-}
-
-} // namespace
 
 Frmpath::Frmpath(QWidget* parent) : QWidget(parent)
 {
@@ -29,22 +19,21 @@ Frmpath::Frmpath(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Параметры"));
     setFixedSize(ui::sizeFromTwips(6690, 3195));
 
-    Lblpath = place(new QLabel(QStringLiteral("Каталог с файлами баз данных и файлами документов \"сложных\" "
-                                              "вопросов: "),
-                               this),
-                    "Lblpath", 240, 720, 6135, 255);
+    Lblpath =
+        ui::label(this, "Lblpath", "Каталог с файлами баз данных и файлами документов \"сложных\" вопросов: ", 240, 720,
+                  6135, 255);
     // The caption was drawn for a narrower font than Linux has: two lines, ending where one would.
     Lblpath->setGeometry(ui::fromTwips(240, 720 - 255, 6135, 2 * 255));
     Lblpath->setWordWrap(true);
     Lblpath->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    Txtpath = place(new QLineEdit(this), "Txtpath", 240, 1080, 6255, 375);
-    Cmdpathedit = place(new QPushButton(QStringLiteral("Обзор ..."), this), "Cmdpathedit", 240, 1680, 1455, 375);
-    CmdpathOK = place(new QPushButton(QStringLiteral("OK"), this), "CmdpathOK", 3480, 2640, 1335, 375);
-    Cmdpathclose = place(new QPushButton(QStringLiteral("Закрыть"), this), "Cmdpathclose", 5160, 2640, 1335, 375);
+    Txtpath = ui::place<QLineEdit>(this, "Txtpath", 240, 1080, 6255, 375);
+    Cmdpathedit = ui::button(this, "Cmdpathedit", "Обзор ...", 240, 1680, 1455, 375);
+    CmdpathOK = ui::button(this, "CmdpathOK", "OK", 3480, 2640, 1335, 375);
+    Cmdpathclose = ui::button(this, "Cmdpathclose", "Закрыть", 5160, 2640, 1335, 375);
 
-    connect(Cmdpathedit, &QPushButton::clicked, this, [this] { runHandler([this] { cmdpatheditClick(); }); });
-    connect(CmdpathOK, &QPushButton::clicked, this, [this] { runHandler([this] { cmdpathOKClick(); }); });
-    connect(Cmdpathclose, &QPushButton::clicked, this, [this] { runHandler([this] { cmdpathcloseClick(); }); });
+    connectGuarded(Cmdpathedit, &QPushButton::clicked, this, &Frmpath::cmdpatheditClick);
+    connectGuarded(CmdpathOK, &QPushButton::clicked, this, &Frmpath::cmdpathOKClick);
+    connectGuarded(Cmdpathclose, &QPushButton::clicked, this, &Frmpath::cmdpathcloseClick);
 
     load();
 }

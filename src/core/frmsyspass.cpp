@@ -1,12 +1,13 @@
 #include "core/frmsyspass.h"
 
 #include "core/globals.h"
+#include "core/guard.h"
 #include "core/navigation.h"
 #include "core/scrambler.h"
 #include "platform/codepage.h"
 #include "platform/db/systemfiles.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/prompt.h"
-#include "platform/ui/twips.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -16,9 +17,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-namespace core {
+namespace core
+{
 
-namespace {
+namespace
+{
 
 // The captions were drawn for a narrower font than Linux has; a control grows to its text
 // rather than cut it.
@@ -26,13 +29,6 @@ void fitWidth(QWidget* w)
 {
     if (w->sizeHint().width() > w->width())
         w->resize(w->sizeHint().width(), w->height());
-}
-
-template <class W> W* place(W* w, const char* name, int left, int top, int width, int height)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(ui::fromTwips(left, top, width, height));
-    return w;
 }
 
 } // namespace
@@ -44,22 +40,20 @@ frmsyspass::frmsyspass(QWidget* parent) : QMainWindow(parent)
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    frapassbase = place(new QGroupBox(QStringLiteral("Пароль владельца базы данных ") + db::ownerAccount, central),
-                        "frapassbase", 120, 240, 9375, 2535);
-    lblpassbasedecr =
-        place(new QLabel(QStringLiteral("Нешифрованный пароль:"), frapassbase), "lblpassbasedecr", 120, 360, 1935, 255);
-    txtpassbasedecr = place(new QLineEdit(frapassbase), "txtpassbasedecr", 120, 720, 3015, 285);
+    frapassbase = ui::frame(central, "frapassbase", 120, 240, 9375, 2535,
+                            QStringLiteral("Пароль владельца базы данных ") + db::ownerAccount);
+    lblpassbasedecr = ui::label(frapassbase, "lblpassbasedecr", "Нешифрованный пароль:", 120, 360, 1935, 255);
+    txtpassbasedecr = ui::place<QLineEdit>(frapassbase, "txtpassbasedecr", 120, 720, 3015, 285);
     // The owner password is never shown in clear on the screen; the box still takes a new one.
     txtpassbasedecr->setEchoMode(QLineEdit::Password);
-    lblpassbaseencr =
-        place(new QLabel(QStringLiteral("Зашифрованный пароль:"), frapassbase), "lblpassbaseencr", 3600, 360, 2775, 255);
-    txtpassbaseencr = place(new QLineEdit(frapassbase), "txtpassbaseencr", 3600, 720, 3135, 285);
-    cmdpassbaseencr = place(new QPushButton(QStringLiteral("Отобразить зашифрованный пароль"), frapassbase),
-                            "cmdpassbaseencr", 120, 1080, 3015, 375);
-    cmdpassbasedecr = place(new QPushButton(QStringLiteral("Отобразить нешифрованный пароль"), frapassbase),
-                            "cmdpassbasedecr", 3600, 1080, 3135, 375);
-    lblpassbasetext = place(new QLabel(QStringLiteral("Действия по ручной смене пароля."), frapassbase),
-                            "lblpassbasetext", 120, 1560, 6615, 855);
+    lblpassbaseencr = ui::label(frapassbase, "lblpassbaseencr", "Зашифрованный пароль:", 3600, 360, 2775, 255);
+    txtpassbaseencr = ui::place<QLineEdit>(frapassbase, "txtpassbaseencr", 3600, 720, 3135, 285);
+    cmdpassbaseencr =
+        ui::button(frapassbase, "cmdpassbaseencr", "Отобразить зашифрованный пароль", 120, 1080, 3015, 375);
+    cmdpassbasedecr =
+        ui::button(frapassbase, "cmdpassbasedecr", "Отобразить нешифрованный пароль", 3600, 1080, 3135, 375);
+    lblpassbasetext =
+        ui::label(frapassbase, "lblpassbasetext", "Действия по ручной смене пароля.", 120, 1560, 6615, 855);
     lblpassbasetext->setWordWrap(true);
     lblpassbasetext->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblpassbasedecr->resize(txtpassbasedecr->width(), lblpassbasedecr->height());
@@ -75,14 +69,12 @@ frmsyspass::frmsyspass(QWidget* parent) : QMainWindow(parent)
     // The instructions take the width of the frame.
     lblpassbasetext->setGeometry(ui::fromTwips(120, 1560, 9375 - 2 * 120, 2535 - 1560 - 60));
 
-    mnusyspass = menuBar()->addMenu(QStringLiteral("Пароль"));
-    mnusyspass->setObjectName(QStringLiteral("mnusyspass"));
-    mnusyspassexit = mnusyspass->addAction(QStringLiteral("Выход в основное меню"));
-    mnusyspassexit->setObjectName(QStringLiteral("mnusyspassexit"));
+    mnusyspass = ui::menuTitle(menuBar(), "mnusyspass", "Пароль");
+    mnusyspassexit = ui::menuItem(mnusyspass, "mnusyspassexit", "Выход в основное меню");
 
-    connect(cmdpassbaseencr, &QPushButton::clicked, this, [this] { cmdpassbaseencrClick(); });
-    connect(cmdpassbasedecr, &QPushButton::clicked, this, [this] { cmdpassbasedecrClick(); });
-    connect(mnusyspassexit, &QAction::triggered, this, [this] { mnusyspassexitClick(); });
+    connectGuarded(cmdpassbaseencr, &QPushButton::clicked, this, &frmsyspass::cmdpassbaseencrClick);
+    connectGuarded(cmdpassbasedecr, &QPushButton::clicked, this, &frmsyspass::cmdpassbasedecrClick);
+    connectGuarded(mnusyspassexit, &QAction::triggered, this, &frmsyspass::mnusyspassexitClick);
 }
 
 void frmsyspass::showEvent(QShowEvent* event)
@@ -90,7 +82,7 @@ void frmsyspass::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!activated_) {
         activated_ = true;
-        activate();
+        runGuarded([this] { activate(); });
     }
 }
 

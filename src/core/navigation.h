@@ -35,8 +35,8 @@ QWidget* openFirstWindow(WindowId target);
 // switched off, because switchwindow closes one window before it opens the next.
 //
 // Raised where the program must end at once (a missing velrconf.ini). switchwindow and
-// openFirstWindow catch it from a window's creation and showing; an event handler that can meet
-// it passes it to endProgram.
+// openFirstWindow catch it from a window's creation and showing; in an event handler the handler
+// guard (core/guard.h) passes it to endProgram.
 struct ProgramEnd {
     int exitCode = 0;
 };
@@ -47,17 +47,6 @@ struct ProgramEnd {
 void endProgram(int exitCode = 0);
 bool programEnded();
 int programExitCode();
-
-// Runs an event handler; a ProgramEnd raised in it ends the program instead of unwinding
-// through the window system.
-template <class F> void runHandler(F&& handler)
-{
-    try {
-        handler();
-    } catch (const ProgramEnd& end) {
-        endProgram(end.exitCode);
-    }
-}
 
 // Tests: forget the current window (deleted now) and an earlier end; the factories stay.
 void resetNavigation();

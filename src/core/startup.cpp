@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/db/engine.h"
 #include "platform/db/systemfiles.h"
+#include "platform/paths.h"
 
 #include <QFileInfo>
 
@@ -26,7 +27,8 @@ bool isFileNamed(const QString& path, const QString& upperName)
 {
     if (path.isEmpty())
         return false;
-    const QFileInfo info(path);
+    // The letter case of the name matters neither in the configuration nor on disk.
+    const QFileInfo info(platform::resolveNameCase(path));
     return info.isFile() && info.fileName().toUpper() == upperName;
 }
 

@@ -22,7 +22,8 @@ enum class ConfiguredFile { none = 0, dsn = 1, dsn1 = 2, dsn2 = 3, systemdatabas
 // The first configured file that is missing or has another name, or none when all four pass;
 // the files after a failing one are not looked at.
 ConfiguredFile firstFailingFile(const Clsvelrconf& conf);
-// True when path names an existing file whose name on disk, in upper case, is upperName.
+// True when path names an existing file whose name on disk, in upper case, is upperName; the
+// letter case of the name in path does not matter (platform::resolveNameCase).
 bool isFileNamed(const QString& path, const QString& upperName);
 
 // Once per run: copies the configured paths into program-wide state and gives the engine the

@@ -48,18 +48,6 @@ std::vector<CompactionTarget> compactionTargets(const QString& dsn, const QStrin
             {dsn2, QStringLiteral("VOPRPICI_BACKUP.MDB")}};
 }
 
-QString existingInAnyCase(const QString& path)
-{
-    if (QFileInfo::exists(path))
-        return path;
-    const QFileInfo fi(path);
-    const QDir folder = fi.dir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (name.compare(fi.fileName(), Qt::CaseInsensitive) == 0)
-            return folder.filePath(name);
-    return path;
-}
-
 CompactionOutcome compactOne(const CompactionTarget& t)
 {
     const QString compacted = t.compacted();
@@ -76,7 +64,9 @@ CompactionOutcome compactOne(const CompactionTarget& t)
             return CompactionOutcome::HeldElsewhere;
         throw;
     }
-    const QString oldBackup = existingInAnyCase(backup);
+    // The configured names may differ in letter case from the files on disk.
+    const QString file = platform::resolveNameCase(t.path);
+    const QString oldBackup = platform::resolveNameCase(backup);
     if (QFileInfo::exists(oldBackup) && platform::fileNameOf(oldBackup).toUpper() == t.fixedBackupName) {
         if (!QFile::remove(oldBackup)) {
             removeWithSidecars(compacted);
@@ -87,13 +77,13 @@ CompactionOutcome compactOne(const CompactionTarget& t)
         for (const QString& s : sidecars)
             QFile::remove(oldBackup + s);
     }
-    if (!QFile::rename(t.path, backup)) {
+    if (!QFile::rename(file, backup)) {
         removeWithSidecars(compacted);
         fileFailure(QStringLiteral("Не удалось переименовать %1 в резервную копию; база данных оставлена как была."),
                     t.path);
     }
-    if (!QFile::rename(compacted, t.path)) {
-        QFile::rename(backup, t.path);
+    if (!QFile::rename(compacted, file)) {
+        QFile::rename(backup, file);
         removeWithSidecars(compacted);
         fileFailure(QStringLiteral("Не удалось поставить сжатую копию на место %1; база данных оставлена как была."),
                     t.path);

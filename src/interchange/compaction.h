@@ -20,10 +20,6 @@ struct CompactionTarget {
 // The main, answers and pictures databases at the configured paths.
 std::vector<CompactionTarget> compactionTargets(const QString& dsn, const QString& dsn1, const QString& dsn2);
 
-// The file in the folder of `path` whose name equals the name of `path` in any letter case; the
-// path itself when the folder holds none (or several different ones and one of them exactly).
-QString existingInAnyCase(const QString& path);
-
 enum class CompactionOutcome { Compacted, HeldElsewhere };
 
 // One database: a compacted copy left by an earlier failed run is removed; the database is

@@ -36,4 +36,13 @@ QString extensionOf(const QString& path);
 // of them.
 QString replaceLastFour(const QString& path, const QString& ending);
 
+// The path under which the file system holds what `path` names when the letter case of its last
+// part is not minded, the folder part taken as written: `path` itself when it exists so (an
+// exact match wins over names that differ from it only in case), else the folder followed by the
+// one name in it that equals the last part but for letter case. When no name or more than one
+// name matches, `path` unchanged, which then names nothing: the caller refuses it as missing.
+// Stored configurations name the files in any case (the paths dialog writes them in lower case,
+// the file tool creates them in upper case), as on the system's first platform.
+QString resolveNameCase(const QString& path);
+
 } // namespace platform

@@ -148,6 +148,21 @@ TEST_F(ConfigFile, AValueOutsideTheCodePageIsRefusedAndTheOldFileKept)
     EXPECT_EQ(readBytes(ini), before);
 }
 
+TEST_F(ConfigFile, AControlCharacterInAnyValueIsRefusedAndTheOldFileKept)
+{
+    const QByteArray before("DSN=/old\r\n");
+    using Setter = void (Clsvelrconf::*)(const QString&);
+    for (const Setter set :
+         {&Clsvelrconf::setDsn, &Clsvelrconf::setDsn1, &Clsvelrconf::setDsn2, &Clsvelrconf::setPathpicture,
+          &Clsvelrconf::setSystemdatabase, &Clsvelrconf::setPasswordbase}) {
+        writeBytes(ini, before);
+        Clsvelrconf conf(ini);
+        (conf.*set)(QStringLiteral("/a\nDSN=/b"));
+        EXPECT_THROW(conf.savetofile(), ConfigWriteError);
+        EXPECT_EQ(readBytes(ini), before);
+    }
+}
+
 TEST_F(ConfigFile, AFolderThatCannotBeWrittenIsReported)
 {
     const QString missingFolder = dir.filePath(QStringLiteral("no/such/folder/velrconf.ini"));

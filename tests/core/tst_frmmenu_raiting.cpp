@@ -140,7 +140,7 @@ class tst_frmmenu_raiting : public QObject
             QCOMPARE(stored(plain, QStringLiteral("msgzagolovok%1").arg(i + 1)),
                      QStringLiteral("Уровень %1").arg(i + 1));
             QCOMPARE(stored(plain, QStringLiteral("msgraiting%1").arg(i + 1)),
-                     QStringLiteral("Описание\nуровня %1").arg(i + 1));
+                     QStringLiteral("Описание\r\nуровня %1").arg(i + 1));
         }
         QCOMPARE(tabs(w)->tabText(4), QStringLiteral("Уровень 5"));
         QVERIFY(child<QGroupBox>(w, "frascenraiting")->isVisible());
@@ -154,6 +154,34 @@ class tst_frmmenu_raiting : public QObject
         QCOMPARE(stored(plain, "msgzagolovok1"), QString());
         QCOMPARE(stored(plain, "msgraiting2"), QStringLiteral("Снова"));
         QCOMPARE(stored(plain, "msgzagolovok2"), QStringLiteral("Уровень 2"));
+    }
+
+    // "Запись" writes the texts of the boxes nobody changed back as they are stored, line ends
+    // and all; the changed box stores its line breaks as CR LF.
+    void untouchedBoxesKeepTheirLineEnds()
+    {
+        const QString caption = QStringLiteral("Ваш\r\nуровень:");
+        const QString lf = QStringLiteral("Текст\nс LF");
+        const QString crlf = QStringLiteral("Текст\r\nс CR LF\r\n");
+        const qint32 test = bank->addTest(physics, QStringLiteral("Строки"), [&](db::Recordset& rs) {
+            rs.setValue(QStringLiteral("msgcaption"), db::Value(caption));
+            rs.setValue(QStringLiteral("msgzagolovok1"), db::Value(QStringLiteral("Имя\r\nуровня")));
+            rs.setValue(QStringLiteral("msgraiting1"), db::Value(lf));
+            rs.setValue(QStringLiteral("msgraiting2"), db::Value(crlf));
+            rs.setValue(QStringLiteral("msgraiting3"), db::Value(QStringLiteral("Было")));
+        });
+        core::frmmenu* w = menuWith(test);
+        QVERIFY(choose(w, QStringLiteral("mnuraitingshow")));
+        QCOMPARE(box(w, "rtbscenmsgraiting")->toPlainText(), QStringLiteral("Ваш\nуровень:"));
+        QCOMPARE(levelText(w, 1)->toPlainText(), QStringLiteral("Текст\nс CR LF\n"));
+        levelText(w, 2)->setPlainText(QStringLiteral("Стало\nдве строки"));
+        QVERIFY(press(w, QStringLiteral("cmdscenraitingrec")));
+
+        QCOMPARE(stored(test, "msgcaption").toUtf8(), caption.toUtf8());
+        QCOMPARE(stored(test, "msgzagolovok1").toUtf8(), QStringLiteral("Имя\r\nуровня").toUtf8());
+        QCOMPARE(stored(test, "msgraiting1").toUtf8(), lf.toUtf8());
+        QCOMPARE(stored(test, "msgraiting2").toUtf8(), crlf.toUtf8());
+        QCOMPARE(stored(test, "msgraiting3"), QStringLiteral("Стало\r\nдве строки"));
     }
 
     void aShortNameTooLongIsRefused()

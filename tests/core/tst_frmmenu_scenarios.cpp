@@ -334,8 +334,8 @@ class tst_frmmenu_scenarios : public QObject
         QTest::addColumn<QStringList>("order");
         QTest::addColumn<QString>("current");
         QTest::newRow("sorts first") << "акустика" << QStringList{"акустика", "Механика"} << "акустика";
-        QTest::newRow("apostrophe in the name") << "Д'Артаньян" << QStringList{"Д'Артаньян", "Механика"}
-                                                << "Д'Артаньян";
+        QTest::newRow("apostrophe in the name")
+            << "Д'Артаньян" << QStringList{"Д'Артаньян", "Механика"} << "Д'Артаньян";
         QTest::newRow("sorts last") << "Ядерная физика" << QStringList{"Механика", "Ядерная физика"} << "Механика";
     }
     void savingANewTest()
@@ -354,7 +354,8 @@ class tst_frmmenu_scenarios : public QObject
         QVERIFY(id != 0);
         QCOMPARE(stored(id, "scenario").toText(), name);
         QCOMPARE(stored(id, "scenauthor").toText(), QStringLiteral("Д'Артаньян"));
-        QCOMPARE(stored(id, "scencomment").toText(), QStringLiteral("Первая строка\nO'Neil"));
+        // A typed comment stores its line break as CR LF.
+        QCOMPARE(stored(id, "scencomment").toText(), QStringLiteral("Первая строка\r\nO'Neil"));
         QCOMPARE(stored(id, "datesozd").toDate(), QDateTime(QDate(2024, 3, 5), QTime(0, 0), Qt::UTC));
         QCOMPARE(stored(id, "timescen").toDate().time(), QTime(2, 0));
         QCOMPARE(stored(id, "naprav").toBool(), true);
@@ -443,6 +444,36 @@ class tst_frmmenu_scenarios : public QObject
         verifyBrowsing(w);
     }
 
+    // The testing stations show a comment as it is stored: saving a test after changing another
+    // box writes the comment back byte for byte, whatever its line ends; a typed one gets CR LF.
+    void untouchedCommentKeepsItsLineEnds_data()
+    {
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("CR LF") << QStringLiteral("строка 1\r\nстрока 2") << QStringList{"строка 1", "строка 2"};
+        QTest::newRow("LF") << QStringLiteral("строка 1\nстрока 2") << QStringList{"строка 1", "строка 2"};
+        QTest::newRow("blank and trailing lines") << QStringLiteral("a\r\n\r\nb\r\n") << QStringList{"a", "", "b", ""};
+    }
+    void untouchedCommentKeepsItsLineEnds()
+    {
+        QFETCH(QString, comment);
+        QFETCH(QStringList, lines);
+        optics = bank->addTest(physics, QStringLiteral("Оптика"),
+                               [&](db::Recordset& rs) { set(rs, "scencomment", db::Value(comment)); });
+        core::frmmenu* w = catalogueOn(QStringLiteral("Оптика"));
+        QCOMPARE(shown(w, "rtbscenparcomment").split(QLatin1Char('\n')), lines);
+        QVERIFY(press(w, QStringLiteral("cmdscenedit")));
+        setText(w, "txtscenparauthor", QStringLiteral("Другой автор"));
+        QVERIFY(press(w, QStringLiteral("cmdscenupdate")));
+        QCOMPARE(stored(optics, "scenauthor").toText(), QStringLiteral("Другой автор"));
+        QCOMPARE(stored(optics, "scencomment").toText().toUtf8(), comment.toUtf8());
+
+        QVERIFY(press(w, QStringLiteral("cmdscenedit")));
+        setText(w, "rtbscenparcomment", lines.join(QLatin1Char('\n')) + QStringLiteral("!"));
+        QVERIFY(press(w, QStringLiteral("cmdscenupdate")));
+        QCOMPARE(stored(optics, "scencomment").toText(), lines.join(QStringLiteral("\r\n")) + QStringLiteral("!"));
+    }
+
     // Stored naprav, indik, limvopr, limscen (empty when invalid), what the combos show, what an
     // unchanged save writes back. "Лимиты  на вопросы" cannot be changed here and keeps its value.
     void yesNoValuesAreSavedAsShown_data()
@@ -450,9 +481,9 @@ class tst_frmmenu_scenarios : public QObject
         QTest::addColumn<QVariantList>("storedValues");
         QTest::addColumn<QStringList>("shownTexts");
         QTest::addColumn<QVariantList>("savedValues");
-        QTest::newRow("empty values")
-            << QVariantList{QVariant(), QVariant(), QVariant(), QVariant()} << QStringList{"нет", "нет", "нет", "нет"}
-            << QVariantList{false, false, false, false};
+        QTest::newRow("empty values") << QVariantList{QVariant(), QVariant(), QVariant(), QVariant()}
+                                      << QStringList{"нет", "нет", "нет", "нет"}
+                                      << QVariantList{false, false, false, false};
         QTest::newRow("limits on questions")
             << QVariantList{false, false, true, false} << QStringList{"нет", "нет", "да", "нет"}
             << QVariantList{false, false, true, false};

@@ -55,6 +55,8 @@ private slots:
     void closingWritesNothing();
     void okAfterTheConfigurationWasRemoved();
     void okThatCannotWriteKeepsTheFileAndTheDialog();
+    void aPathWithAControlCharacterIsRefused_data();
+    void aPathWithAControlCharacterIsRefused();
 };
 
 void tst_frmpath::showsItsControls()
@@ -261,6 +263,41 @@ void tst_frmpath::okThatCannotWriteKeepsTheFileAndTheDialog()
     QVERIFY(w);
     QCOMPARE(currentWindow(), w.data());
     QVERIFY(!programEnded());
+}
+
+void tst_frmpath::aPathWithAControlCharacterIsRefused_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("pasted line with another key") << QStringLiteral("/data\r\nSYSTEMDATABASE=/other/zelmar32.mdw");
+    QTest::newRow("line feed at the end") << QStringLiteral("/data\n");
+    QTest::newRow("carriage return alone") << QStringLiteral("/da\rta");
+    QTest::newRow("tab") << QStringLiteral("/my\tbank");
+    QTest::newRow("start of heading") << QStringLiteral("/data\x01");
+    QTest::newRow("delete") << QStringLiteral("/data\x7f");
+    QTest::newRow("next line of the upper half") << QStringLiteral("/data\u0085x");
+}
+
+void tst_frmpath::aPathWithAControlCharacterIsRefused()
+{
+    QFETCH(QString, folder);
+    ProgramFolder pf;
+    QVERIFY(pf.writeIni(usualIni));
+    QPointer<QWidget> w = openFirstWindow(WindowId::Frmpath);
+    w->findChild<QLineEdit*>(QStringLiteral("Txtpath"))->setText(folder);
+    ui::ScopedPrompt prompt;
+    prompt->answerMessage(ui::Answer::Ok,
+                          QStringLiteral("Файл ") + pf.ini() +
+                              QStringLiteral(" не записан: путь содержит управляющий символ (перевод строки, "
+                                             "табуляцию или другой), которого в пути быть не может. Введите путь "
+                                             "без него."));
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("CmdpathOK")), Qt::LeftButton);
+    QCOMPARE(prompt->messages().size(), 1);
+    QCOMPARE(prompt->messages().first().icon, ui::Icon::Critical);
+    QCOMPARE(pf.readIni(), usualIni); // nothing written
+    processDeferredDeletes();
+    QVERIFY(w); // the dialog stays for the path to be mended
+    QVERIFY(!programEnded());
+    QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Txtpath"))->text(), folder);
 }
 
 QTEST_MAIN(tst_frmpath)

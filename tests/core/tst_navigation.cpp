@@ -1,3 +1,4 @@
+#include "core/guard.h"
 #include "core/navigation.h"
 #include "prompt_qtest.h"
 #include "startupfixture.h"
@@ -13,10 +14,11 @@ using testsupport::processDeferredDeletes;
 using testsupport::registerStandIn;
 using testsupport::StandInWindow;
 
-class tst_navigation : public QObject {
+class tst_navigation : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void init()
     {
         resetNavigation();
@@ -156,10 +158,11 @@ void tst_navigation::handlersTurnTheEndIntoTheEndOfTheProgram()
 {
     openFirstWindow(WindowId::frmmenu);
     bool after = false;
-    runHandler([&] {
+    const bool ok = runGuarded([&] {
         throw ProgramEnd{1};
         after = true;
     });
+    QVERIFY(!ok);
     QVERIFY(!after);
     QVERIFY(programEnded());
     QCOMPARE(currentWindow(), nullptr);

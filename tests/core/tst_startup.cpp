@@ -1,6 +1,7 @@
 #include "core/clsvelrconf.h"
 #include "core/config.h"
 #include "core/frmmenu.h"
+#include "core/frmpath.h"
 #include "core/globals.h"
 #include "core/navigation.h"
 #include "core/scrambler.h"
@@ -10,8 +11,13 @@
 #include "prompt_qtest.h"
 #include "startupfixture.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 using namespace core;
@@ -86,6 +92,7 @@ private slots:
     void theClockIsReadToTheSecond();
     void theDemoConfigurationOpensTheMainMenuOnItsBank();
     void anotherOwnerPasswordIsRefusedByTheEngine();
+    void thePathsDialogsConfigurationStartsTheProgramOnItsBank();
 };
 
 void tst_startup::aMissingConfigurationEndsTheProgramWithoutAWindow()
@@ -117,6 +124,11 @@ void tst_startup::theFourFilesAreCheckedInOrder_data()
     QTest::newRow("all four") << m << a << p << w << ConfiguredFile::none;
     QTest::newRow("name in lower case on disk") << QStringLiteral("zedo32.mdb") << a << p << w << ConfiguredFile::none;
     QTest::newRow("name in mixed case on disk") << QStringLiteral("Zedo32.Mdb") << a << p << w << ConfiguredFile::none;
+    QTest::newRow("configured in lower case, upper case on disk")
+        << m << QStringLiteral("otveti.mdb") << QStringLiteral("Voprpici.mdb") << QStringLiteral("zelmar32.mdw")
+        << ConfiguredFile::none;
+    QTest::newRow("two names differing only in case, neither exact")
+        << QStringLiteral("zEDO32.MDB") << a << p << w << ConfiguredFile::dsn;
     QTest::newRow("main database missing") << QStringLiteral("gone/ZEDO32.MDB") << a << p << w << ConfiguredFile::dsn;
     QTest::newRow("main database of another name") << QStringLiteral("other.mdb") << a << p << w << ConfiguredFile::dsn;
     QTest::newRow("main database is a folder of that name")
@@ -324,6 +336,63 @@ void tst_startup::anotherOwnerPasswordIsRefusedByTheEngine()
         number = e.number();
     }
     QCOMPARE(number, db::err::notValidAccount);
+}
+
+void tst_startup::thePathsDialogsConfigurationStartsTheProgramOnItsBank()
+{
+    // The bank as the file tool makes it, its names in upper case; the configuration still names
+    // the folder the bank was in before.
+    ProgramFolder pf;
+    const QString bank = pf.filePath(QStringLiteral("demo"));
+    QVERIFY(QDir().mkpath(bank));
+    const db::SystemFiles files = db::createSystemFiles(bank, QStringLiteral("demo-owner"));
+    db::fillDemoBank(files, QStringLiteral("demo-owner"));
+    writeDemoConfig(pf.ini(), pf.filePath(QStringLiteral("moved")), QStringLiteral("demo-owner"));
+    registerWindow(WindowId::frmmenu, [] { return new frmmenu; });
+    registerWindow(WindowId::Frmpath, [] { return new Frmpath; });
+
+    {
+        ui::ScopedPrompt prompt;
+        QVERIFY(core::main());
+        QWidget* dialog = currentWindow();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->objectName(), QStringLiteral("Frmpath"));
+        prompt->answerOpenFile(files.main);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Cmdpathedit")), Qt::LeftButton);
+        QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("Txtpath"))->text(), bank);
+        prompt->answerMessage(ui::Answer::Ok);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("CmdpathOK")), Qt::LeftButton);
+        testsupport::processDeferredDeletes();
+        QVERIFY(programEnded());
+    }
+    Clsvelrconf written(pf.ini());
+    written.readfromfile();
+    QCOMPARE(written.dsn(), bank + QStringLiteral("/zedo32.mdb"));
+    QVERIFY(!QFile::exists(written.dsn())); // only the upper-case name is on disk
+
+    // The next start.
+    resetNavigation();
+    resetGlobals();
+    db::Engine::instance().reset();
+    registerWindow(WindowId::frmmenu, [] { return new frmmenu; });
+    ui::ScopedPrompt prompt;
+    QVERIFY(core::main());
+    auto* menu = qobject_cast<frmmenu*>(currentWindow());
+    QVERIFY(menu);
+    QCOMPARE(menu->windowTitle(), QStringLiteral("ОСНОВНОЕ МЕНЮ"));
+    QVERIFY(menu->menuItem(QStringLiteral("mnuscenselect"))->isEnabled());
+    menu->menuItem(QStringLiteral("mnuscenselect"))->trigger();
+    testsupport::processDeferredDeletes();
+    QVERIFY(prompt->messages().isEmpty()); // no database error
+    auto* disciplines = menu->findChild<QComboBox*>(QStringLiteral("Cbodisciplina"));
+    QVERIFY(disciplines->isVisible());
+    QCOMPARE(disciplines->count(), 2);
+    QCOMPARE(disciplines->itemText(0), QStringLiteral("Информатика"));
+    QCOMPARE(disciplines->itemText(1), QStringLiteral("Математика"));
+    auto* tests = menu->findChild<QListWidget*>(QStringLiteral("lstscenlist"));
+    QVERIFY(!tests->findItems(QStringLiteral("Основы информатики"), Qt::MatchExactly).isEmpty());
+    resetNavigation();
+    testsupport::processDeferredDeletes();
 }
 
 QTEST_MAIN(tst_startup)

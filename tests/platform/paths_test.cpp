@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -102,6 +105,61 @@ INSTANTIATE_TEST_SUITE_P(
                       FourCase{"shorter_than_four", "abc", "_c.mdb", "_c.mdb"},
                       FourCase{"empty", "", "_c.mdb", "_c.mdb"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct NameCaseCase {
+    const char* name;
+    QStringList onDisk; // files in the folder; a name ending in "/" is a folder
+    QString asWritten;  // the path as written, under the folder
+    QString found;      // what it resolves to under the folder; empty: the path as written, unchanged
+};
+
+void PrintTo(const NameCaseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NameCase : public ::testing::TestWithParam<NameCaseCase>
+{
+};
+
+TEST_P(NameCase, FindsTheNameOnDiskWhateverItsLetterCase)
+{
+    const NameCaseCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QString& entry : c.onDisk) {
+        if (entry.endsWith(u'/')) {
+            ASSERT_TRUE(QDir(dir.path()).mkpath(entry));
+            continue;
+        }
+        QFile f(dir.filePath(entry));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << entry.toStdString();
+    }
+    const QString written = dir.path() + u'/' + c.asWritten;
+    const QString expected = c.found.isEmpty() ? written : dir.path() + u'/' + c.found;
+    EXPECT_EQ(platform::resolveNameCase(written), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NameCase,
+    ::testing::Values(NameCaseCase{"exact", {"ZEDO32.MDB"}, "ZEDO32.MDB", "ZEDO32.MDB"},
+                      NameCaseCase{"lowerInConfigurationUpperOnDisk", {"ZEDO32.MDB"}, "zedo32.mdb", "ZEDO32.MDB"},
+                      NameCaseCase{"mixedOnDisk", {"Otveti.Mdb", "other.mdb"}, "OTVETI.MDB", "Otveti.Mdb"},
+                      NameCaseCase{
+                          "cyrillicName", {"Базы/", "Базы/ВОПРОСЫ.mdb"}, "Базы/вопросы.MDB", "Базы/ВОПРОСЫ.mdb"},
+                      NameCaseCase{"folderAsWrittenOnly", {"Базы/", "Базы/ZEDO32.MDB"}, "базы/ZEDO32.MDB", ""},
+                      NameCaseCase{"twoVariantsExactWins", {"zedo32.mdb", "ZEDO32.MDB"}, "zedo32.mdb", "zedo32.mdb"},
+                      NameCaseCase{"twoVariantsNoneExactIsMissing", {"zedo32.MDB", "ZEDO32.mdb"}, "zedo32.mdb", ""},
+                      NameCaseCase{"noSuchName", {"zedo32.mdb.bak", "zedo3.mdb"}, "ZEDO32.MDB", ""},
+                      NameCaseCase{"aFolderIsFoundToo", {"PICS/"}, "pics", "PICS"},
+                      NameCaseCase{"missingFolder", {}, "nowhere/ZEDO32.MDB", ""},
+                      NameCaseCase{"backslashBelongsToTheName", {"A\\ZEDO32.MDB"}, "a\\zedo32.mdb", "A\\ZEDO32.MDB"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Paths, AnEmptyPathResolvesToNothing)
+{
+    EXPECT_EQ(platform::resolveNameCase(QString()), QString());
+}
 
 TEST(Paths, ProgramFolderCanBeReplacedForATestAndRestored)
 {

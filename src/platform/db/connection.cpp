@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/errors.h"
+#include "platform/paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,15 +52,17 @@ void removeOrphanedSidecars(const QString& path)
 
 } // namespace
 
-std::shared_ptr<Connection> Connection::open(const QString& path, const Options& opts)
+std::shared_ptr<Connection> Connection::open(const QString& givenPath, const Options& opts)
 {
     const QString src = opts.create ? fail::srcEngine : fail::srcWorkspace;
-    if (path.isEmpty())
-        fail::fileNotFound(path, src);
+    if (givenPath.isEmpty())
+        fail::fileNotFound(givenPath, src);
+    // A name in another letter case is the same database, to open and to refuse to create anew.
+    const QString path = platform::resolveNameCase(givenPath);
     const QFileInfo fi(path);
     if (opts.create) {
         if (fi.exists())
-            fail::databaseExists(path, src);
+            fail::databaseExists(givenPath, src);
         removeOrphanedSidecars(path);
     } else {
         if (!fi.exists())
@@ -75,7 +78,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const Options&
     }
 
     std::shared_ptr<Connection> c(new Connection);
-    c->path_ = path;
+    c->path_ = givenPath; // the name the caller knows it by
     c->readOnly_ = opts.readOnly && !opts.create;
     int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     flags |= c->readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
@@ -199,7 +202,7 @@ void Connection::close()
 
 bool Connection::openInThisProcess(const QString& path)
 {
-    const lite::FileId id = lite::fileId(path);
+    const lite::FileId id = lite::fileId(platform::resolveNameCase(path));
     return id.valid() && registry().count(key(id)) > 0;
 }
 

@@ -59,6 +59,35 @@ int Database::recordsAffected() const
     return affected_;
 }
 
+void Database::beginTrans()
+{
+    if (!isOpen())
+        fail::objectClosed(src());
+    if (!sqlite3_get_autocommit(c_->handle()))
+        fail::raise(err::tooManyTransactions, QStringLiteral("Уже открыта транзакция."), src());
+    lite::exec(c_->handle(), "BEGIN IMMEDIATE", src());
+}
+
+void Database::commitTrans()
+{
+    if (!inTransaction())
+        fail::raise(err::noTransaction, QStringLiteral("Фиксация или откат без начала транзакции."), src());
+    lite::Transaction::commitOpen(c_->handle(), src());
+}
+
+void Database::rollback()
+{
+    if (!inTransaction())
+        fail::raise(err::noTransaction, QStringLiteral("Фиксация или откат без начала транзакции."), src());
+    // SQLite may already have taken the transaction back after a failed statement.
+    sqlite3_exec(c_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool Database::inTransaction() const
+{
+    return isOpen() && !sqlite3_get_autocommit(c_->handle());
+}
+
 std::unique_ptr<Recordset> Database::openRecordset(const QString& jetSql, RecordsetType type, int options)
 {
     (void)options;
@@ -141,8 +170,6 @@ void Database::deleteTableDef(const QString& table)
 
 void Database::close()
 {
-    if (inTrans_)
-        rollback();
     if (c_)
         c_->close();
 }

@@ -4,6 +4,7 @@
 #include "platform/db/engineinternals.h"
 #include "platform/db/errors.h"
 #include "platform/db/workgroup.h"
+#include "platform/paths.h"
 
 #include <sodium.h>
 
@@ -16,11 +17,8 @@ namespace db
 
 struct Engine::State {
     QString systemDB, user, password;
-    Workspace workspace;
+    Workspace workspace{false};
     bool workspaceMade = false;
-    // What the default workspace was made with; later changes of the settings apply to the
-    // next one, as the settings are read when a workspace is created.
-    QString wsSystemDB, wsUser, wsPassword;
     // Logins found right in this process, as keyed digests: the password is checked once per
     // process and settings, while windows open databases at every activation.
     std::set<QByteArray> verified;
@@ -33,7 +31,7 @@ namespace
 
 QByteArray loginDigest(const unsigned char* key, const QString& workgroup, const QString& user, const QString& password)
 {
-    const QString canonical = QFileInfo(workgroup).canonicalFilePath();
+    const QString canonical = QFileInfo(platform::resolveNameCase(workgroup)).canonicalFilePath();
     const QByteArray material = (canonical.isEmpty() ? workgroup : canonical).toUtf8() + '\0' +
                                 user.toLower().toUtf8() + '\0' + password.toUtf8();
     unsigned char out[32];
@@ -84,27 +82,40 @@ QString Engine::defaultUser() const
     return s_->user;
 }
 
+namespace
+{
+
+QString accountOf(const QString& user)
+{
+    return user.isEmpty() ? QStringLiteral("admin") : user;
+}
+
+} // namespace
+
 Workspace& Engine::defaultWorkspace()
 {
     // The program makes its settings once, before any workspace. Settings made later (a test
     // starting on other files) take effect for the databases opened from then on; those open
     // stay as they are.
-    const QString user = s_->user.isEmpty() ? QStringLiteral("admin") : s_->user;
-    const bool changed = s_->wsSystemDB != s_->systemDB || s_->wsUser != user || s_->wsPassword != s_->password;
-    if (s_->workspaceMade && s_->workspace.open_ && changed) {
-        s_->wsSystemDB = s_->systemDB;
-        s_->wsUser = user;
-        s_->wsPassword = s_->password;
-    }
-    if (!s_->workspaceMade || !s_->workspace.open_) {
-        s_->wsSystemDB = s_->systemDB;
-        s_->wsUser = s_->user.isEmpty() ? QStringLiteral("admin") : s_->user;
-        s_->wsPassword = s_->password;
-        s_->workspace.open_ = true;
-        s_->workspace.connections_.clear();
+    Workspace& ws = s_->workspace;
+    if (!s_->workspaceMade || !ws.open_) {
+        ws.open_ = true;
+        ws.connections_.clear();
         s_->workspaceMade = true;
     }
-    return s_->workspace;
+    ws.systemDB_ = s_->systemDB;
+    ws.user_ = accountOf(s_->user);
+    ws.password_ = s_->password;
+    return ws;
+}
+
+std::unique_ptr<Workspace> Engine::commandWorkspace()
+{
+    std::unique_ptr<Workspace> ws(new Workspace(true));
+    ws->systemDB_ = s_->systemDB;
+    ws->user_ = accountOf(s_->user);
+    ws->password_ = s_->password;
+    return ws;
 }
 
 void EngineInternals::login(const QString& workgroup, const QString& user, const QString& password)
@@ -123,6 +134,13 @@ void EngineInternals::rememberLogin(const QString& workgroup, const QString& use
     s.verified.insert(loginDigest(s.digestKey, workgroup, user, password));
 }
 
+Workspace::~Workspace()
+{
+    // The default workspace lives as long as the program; what it holds goes with its owners.
+    if (commandOwned_)
+        close();
+}
+
 void Workspace::close()
 {
     for (const std::weak_ptr<Connection>& w : connections_)
@@ -136,12 +154,11 @@ std::unique_ptr<Database> Workspace::openDatabase(const QString& path, bool excl
 {
     if (!open_)
         fail::objectClosed(fail::srcWorkspace);
-    Engine::State& s = *Engine::instance().s_;
-    EngineInternals::login(s.wsSystemDB, s.wsUser, s.wsPassword);
+    EngineInternals::login(systemDB_, user_, password_);
     Connection::Options o;
     o.exclusive = exclusive;
     o.readOnly = readOnly;
-    o.user = s.wsUser;
+    o.user = user_;
     auto c = Connection::open(path, o);
     // Windows open their databases at every activation; forget the ones already gone.
     std::erase_if(connections_, [](const std::weak_ptr<Connection>& w) { return w.expired(); });
@@ -153,10 +170,10 @@ std::unique_ptr<Database> Engine::createDatabase(const QString& path, const QStr
 {
     Workspace& ws = defaultWorkspace();
     // Creating runs under the workspace's account, which becomes the owner: check it first.
-    EngineInternals::login(s_->wsSystemDB, s_->wsUser, s_->wsPassword);
+    EngineInternals::login(ws.systemDB_, ws.user_, ws.password_);
     Connection::Options o;
     o.create = true;
-    o.user = s_->wsUser;
+    o.user = ws.user_;
     o.locale = locale;
     auto c = Connection::open(path, o);
     ws.connections_.push_back(c);
@@ -203,19 +220,21 @@ void Engine::SourceHold::release()
 std::unique_ptr<Engine::SourceHold> Engine::compactDatabaseHeld(const QString& source, const QString& destination)
 {
     const QString src = fail::srcEngine;
-    defaultWorkspace();
-    EngineInternals::login(s_->wsSystemDB, s_->wsUser, s_->wsPassword);
-    if (!QFileInfo(source).isFile())
+    const Workspace& ws = defaultWorkspace();
+    EngineInternals::login(ws.systemDB_, ws.user_, ws.password_);
+    // Names in another letter case stand for the same files, as everywhere the engine opens one.
+    const QString from = platform::resolveNameCase(source);
+    if (!QFileInfo(from).isFile())
         fail::fileNotFound(source, src);
-    if (QFileInfo::exists(destination))
+    if (QFileInfo::exists(platform::resolveNameCase(destination)))
         fail::databaseExists(destination, src);
     // Nobody may hold the source: a testing station writing into it meanwhile would lose its
     // rows, and the copy is about to take the source's place.
-    if (Connection::openInThisProcess(source) || lite::otherProcessHoldsWal(source))
+    if (Connection::openInThisProcess(from) || lite::otherProcessHoldsWal(from))
         fail::fileInUse(source, src);
 
     RawHandle in;
-    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &in.db,
+    if (sqlite3_open_v2(QFile::encodeName(from).constData(), &in.db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr) != SQLITE_OK)
         fail::fromSqlite(in.db, sqlite3_errcode(in.db), src, source);
     sqlite3_busy_timeout(in.db, lite::busyTimeoutMs);
@@ -230,7 +249,7 @@ std::unique_ptr<Engine::SourceHold> Engine::compactDatabaseHeld(const QString& s
         fail::notOurDatabase(source, src);
     {
         lite::Statement q(in.db, "SELECT value FROM msys_engine WHERE key = 'owner'", src);
-        if (!q.step(src) || lite::columnText(q.get(), 0).compare(s_->wsUser, Qt::CaseInsensitive) != 0)
+        if (!q.step(src) || lite::columnText(q.get(), 0).compare(ws.user_, Qt::CaseInsensitive) != 0)
             fail::raise(3033, QStringLiteral("Нет разрешения на сжатие базы данных '%1'.").arg(source),
                         fail::srcEngine);
     }
@@ -260,7 +279,7 @@ std::unique_ptr<Engine::SourceHold> Engine::compactDatabaseHeld(const QString& s
     }
     // In exclusive locking mode the rollback journal of the switch above is kept, emptied, for
     // the next transaction; there is none, and the file may be renamed while held.
-    QFile::remove(source + QStringLiteral("-journal"));
+    QFile::remove(from + QStringLiteral("-journal"));
     std::unique_ptr<SourceHold> hold(new SourceHold);
     hold->db_ = in.db;
     in.db = nullptr;
@@ -286,9 +305,9 @@ void Engine::reset()
     s_->systemDB.clear();
     s_->user.clear();
     s_->password.clear();
-    s_->wsSystemDB.clear();
-    s_->wsUser.clear();
-    s_->wsPassword.clear();
+    s_->workspace.systemDB_.clear();
+    s_->workspace.user_.clear();
+    s_->workspace.password_.clear();
     s_->verified.clear();
     s_->errors.clear();
 }

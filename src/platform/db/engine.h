@@ -20,12 +20,14 @@ namespace db
 // Error numbers the program relies on.
 namespace err
 {
-constexpr int noCurrentRecord = 3021;  // moving past the ends, or reading with no current row
-constexpr int databaseExists = 3204;   // CreateDatabase on an existing file
-constexpr int notValidAccount = 3029;  // wrong account or password in the workgroup file
-constexpr int readOnlyDatabase = 3027; // write through a database opened read-only
-constexpr int fileInUse = 3356;        // compaction of a file that somebody holds open
-constexpr int syntaxError = 3000;      // a statement the engine cannot take
+constexpr int noCurrentRecord = 3021;     // moving past the ends, or reading with no current row
+constexpr int databaseExists = 3204;      // CreateDatabase on an existing file
+constexpr int notValidAccount = 3029;     // wrong account or password in the workgroup file
+constexpr int readOnlyDatabase = 3027;    // write through a database opened read-only
+constexpr int fileInUse = 3356;           // compaction of a file that somebody holds open
+constexpr int syntaxError = 3000;         // a statement the engine cannot take
+constexpr int tooManyTransactions = 3003; // beginTrans inside a transaction
+constexpr int noTransaction = 3034;       // commitTrans or rollback without beginTrans
 } // namespace err
 
 struct ErrorInfo {
@@ -139,6 +141,17 @@ class Database
     bool readOnly() const;
     void execute(const QString& jetSql, int options = 0);
     int recordsAffected() const;
+
+    // A transaction on this database's file: what runs through it (statements, record set
+    // updates) between beginTrans and commitTrans becomes visible to others at the commit, all at
+    // once, and rollback (or closing the database first) takes all of it back. The write lock is
+    // taken at the begin, so nothing read inside can be overtaken by another writer. One level
+    // only: a second beginTrans raises 3003; commitTrans or rollback without one raises 3034.
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+    bool inTransaction() const;
+
     std::unique_ptr<Recordset> openRecordset(const QString& jetSql, RecordsetType type = RecordsetType::Dynaset,
                                              int options = 0);
 
@@ -148,32 +161,35 @@ class Database
     void appendTableDef(const TableDef& def);  // creates the table
     void deleteTableDef(const QString& table); // drops it with its rows
 
-    // One transaction at a time: what runs on this database from beginTrans on is kept by
-    // commitTrans and undone by rollback, by close, or when the object goes. It holds the
-    // file's write lock throughout, so other programs wait for their writes meanwhile.
-    void beginTrans();
-    void commitTrans();
-    void rollback();
-    bool inTransaction() const { return inTrans_; }
-
     void close();
 
   private:
     std::shared_ptr<Connection> c_;
     int affected_ = 0;
-    bool inTrans_ = false;
 };
 
+// Databases are opened on a workspace, under its account. The engine's default workspace is
+// shared by every window; a command that must not disturb the windows' databases takes one of
+// its own (Engine::commandWorkspace).
 class Workspace
 {
   public:
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
     std::unique_ptr<Database> openDatabase(const QString& path, bool exclusive = false, bool readOnly = false);
+    // Closes the databases opened through this workspace and no other; a closed workspace opens
+    // nothing more (3420).
     void close();
     bool isOpen() const { return open_; }
 
   private:
     friend class Engine;
+    explicit Workspace(bool commandOwned) : commandOwned_(commandOwned) {}
     bool open_ = true;
+    bool commandOwned_ = false; // closed when it goes, unlike the default workspace
+    QString systemDB_, user_, password_;
     std::vector<std::weak_ptr<Connection>> connections_; // closed with the workspace
 };
 
@@ -191,6 +207,11 @@ class Engine
 
     // Created lazily with the settings above, and again after it was closed.
     Workspace& defaultWorkspace();
+    // A workspace for the time of one command, with the settings above as they stand: its close,
+    // or its end, releases only the databases opened through it, so a window's databases on
+    // the default workspace stay open for the commands that follow; closing the default
+    // workspace leaves it alone.
+    std::unique_ptr<Workspace> commandWorkspace();
 
     std::unique_ptr<Database> createDatabase(const QString& path, const QString& locale);
     void compactDatabase(const QString& source, const QString& destination);

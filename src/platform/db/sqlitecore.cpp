@@ -136,22 +136,26 @@ Transaction::~Transaction()
 {
     if (done_)
         return;
-    if (nested_)
-        sqlite3_exec(db_, "ROLLBACK TO engine_step; RELEASE engine_step", nullptr, nullptr, nullptr);
-    else
+    if (nested_) {
+        sqlite3_exec(db_, "ROLLBACK TO engine_step", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "RELEASE engine_step", nullptr, nullptr, nullptr);
+    } else {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 void Transaction::commit()
 {
-    if (nested_)
+    if (nested_) {
         exec(db_, "RELEASE engine_step", source_);
-    else
-        lite::commit(db_, source_);
+        done_ = true;
+        return;
+    }
+    commitOpen(db_, source_);
     done_ = true;
 }
 
-void commit(sqlite3* db, const QString& source)
+void Transaction::commitOpen(sqlite3* db, const QString& source)
 {
     // COMMIT can meet readers holding the file in rollback-journal mode; it is safe to repeat.
     const auto deadline = std::chrono::steady_clock::now() + lockPatience;

@@ -60,15 +60,17 @@ void exec(sqlite3* db, const char* sql, const QString& source);
 qint64 queryInt(sqlite3* db, const char* sql, const QString& source);
 
 // A transaction that is rolled back unless committed. BEGIN IMMEDIATE takes the write lock at
-// once, so nothing read inside it can be overtaken by another writer. Inside a transaction that a
-// caller of the engine began (Database::beginTrans) it is a savepoint of that one, so that the
-// engine's own steps stay whole and the caller's transaction decides what is kept.
+// once, so nothing read inside it can be overtaken by another writer. Inside a transaction the
+// caller opened (Database::beginTrans) it is a savepoint, whose commit joins the outer one and
+// whose rollback takes back only its own work.
 class Transaction
 {
   public:
     Transaction(sqlite3* db, const QString& source);
     ~Transaction();
     void commit();
+    // COMMIT of the transaction open on db, repeated while readers hold the file.
+    static void commitOpen(sqlite3* db, const QString& source);
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
@@ -78,9 +80,6 @@ class Transaction
     bool done_ = false;
     bool nested_ = false;
 };
-
-// COMMIT, tried again while readers hold the file in rollback-journal mode.
-void commit(sqlite3* db, const QString& source);
 
 // Pause before the next try of a statement that met a lock; grows with the attempt.
 void backoff(int attempt);

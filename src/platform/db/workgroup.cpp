@@ -2,6 +2,7 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/sqlitecore.h"
+#include "platform/paths.h"
 
 #include <sodium.h>
 
@@ -47,7 +48,7 @@ void create(const QString& path, const QString& account, const QString& password
 {
     ensureSodium();
     const QString src = fail::srcEngine;
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(platform::resolveNameCase(path)))
         fail::databaseExists(path, src);
     QByteArray pw = password.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
@@ -87,10 +88,11 @@ void create(const QString& path, const QString& account, const QString& password
 QByteArray storedHash(const QString& path, const QString& account)
 {
     const QString src = fail::srcEngine;
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    const QString onDisk = platform::resolveNameCase(path);
+    if (path.isEmpty() || !QFileInfo(onDisk).isFile())
         unusable(path);
     Handle h;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(QFile::encodeName(onDisk).constData(), &h.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)
         unusable(path);
     sqlite3_busy_timeout(h.db, lite::busyTimeoutMs);

@@ -1,5 +1,5 @@
-// Transactions a caller begins on a database: what runs inside is kept by a commit and undone by
-// a rollback or a close, the engine's own steps (autonumbers, table definitions) included.
+// Transactions of a database: statements and record set updates between beginTrans and
+// commitTrans become visible to other programs together, and rollback takes all of them back.
 
 #include "support/dbfixture.h"
 
@@ -8,82 +8,82 @@ using namespace dbtest;
 namespace
 {
 
-class Transactions : public SystemFilesTest
+class Transactions : public EmptyFilesTest
 {
   protected:
-    int groups(db::Database& d) { return scalar(d, QStringLiteral("select count(*) from groupi")).toLong(); }
-    void addGroup(db::Database& d, const QString& name)
+    int disciplines()
     {
-        auto rs = d.openRecordset(QStringLiteral("select * from groupi"));
+        RawFile raw(files.main);
+        return raw.rows(QStringLiteral("SELECT count(*) FROM disciplini")).first().first().toInt();
+    }
+    void addThroughBoth(db::Database& d)
+    {
+        d.execute(QStringLiteral("insert into disciplini(disciplina) values('Первая')"));
+        auto rs = d.openRecordset(QStringLiteral("select disciplinaid, disciplina from disciplini"));
         rs->addNew();
-        rs->setValue(QStringLiteral("groupname"), db::Value(name));
+        rs->setValue(QStringLiteral("disciplina"), db::Value(QStringLiteral("Вторая")));
         rs->update();
     }
 };
 
-TEST_F(Transactions, KeepWhatWasCommittedAndUndoTheRest)
-{
-    const struct {
-        const char* name;
-        std::function<void(db::Database&)> end;
-        int added;
-    } cases[] = {
-        {"commit", [](db::Database& d) { d.commitTrans(); }, 2},
-        {"rollback", [](db::Database& d) { d.rollback(); }, 0},
-        {"close", [](db::Database& d) { d.close(); }, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto reader = openMain(true);
-        const int before = groups(*reader);
-        {
-            auto d = openMain();
-            d->beginTrans();
-            EXPECT_TRUE(d->inTransaction());
-            addGroup(*d, QStringLiteral("Первая ") + QLatin1String(c.name));
-            d->execute(QStringLiteral("insert into groupi(groupname) values ('Вторая %1')").arg(QLatin1String(c.name)));
-            EXPECT_EQ(groups(*d), before + 2);
-            EXPECT_EQ(groups(*reader), before); // others see nothing until the commit
-            c.end(*d);
-        }
-        EXPECT_EQ(groups(*reader), before + c.added);
-    }
-}
-
-TEST_F(Transactions, TablesMadeInsideAreUndoneWithTheRollback)
-{
-    auto d = openMain();
-    d->beginTrans();
-    db::TableDef def = d->createTableDef(QStringLiteral("notes"));
-    def.createField(QStringLiteral("t"), db::FieldType::Text, 255);
-    d->appendTableDef(def);
-    EXPECT_TRUE(d->tableDefs().contains(QStringLiteral("notes")));
-    d->rollback();
-    EXPECT_FALSE(d->tableDefs().contains(QStringLiteral("notes")));
-    EXPECT_FALSE(d->inTransaction());
-}
-
-TEST_F(Transactions, OneAtATimeAndNoCommitWithoutABeginning)
-{
-    auto d = openMain();
-    EXPECT_EQ(errorOf([&] { d->commitTrans(); }), 3034);
-    d->beginTrans();
-    EXPECT_EQ(errorOf([&] { d->beginTrans(); }), 3003);
-    d->commitTrans();
-    EXPECT_EQ(errorOf([&] { d->rollback(); }), 0);
-}
-
-TEST_F(Transactions, AClosedWorkspaceEndsThemWithoutHarm)
-{
-    auto d = openMain();
-    d->beginTrans();
-    addGroup(*d, QStringLiteral("Потерянная"));
-    db::Engine::instance().defaultWorkspace().close();
-    d->rollback();
-    d.reset();
-    EXPECT_EQ(
-        scalar(*openMain(true), QStringLiteral("select count(*) from groupi where groupname='Потерянная'")).toLong(),
-        0);
-}
-
 } // namespace
+
+TEST_F(Transactions, CommitShowsEverythingAtOnceToOthers)
+{
+    auto d = openMain();
+    d->beginTrans();
+    EXPECT_TRUE(d->inTransaction());
+    addThroughBoth(*d);
+    // The work is seen inside, not yet by another program.
+    EXPECT_EQ(scalar(*d, QStringLiteral("select count(*) as n from disciplini")).toLong(), 2);
+    EXPECT_EQ(disciplines(), 0);
+    d->commitTrans();
+    EXPECT_FALSE(d->inTransaction());
+    EXPECT_EQ(disciplines(), 2);
+}
+
+TEST_F(Transactions, RollbackTakesBackStatementsAndUpdates)
+{
+    auto d = openMain();
+    d->execute(QStringLiteral("insert into disciplini(disciplina) values('Была')"));
+    d->beginTrans();
+    addThroughBoth(*d);
+    d->execute(QStringLiteral("delete from disciplini where disciplina='Была'"));
+    d->rollback();
+    EXPECT_EQ(disciplines(), 1);
+    EXPECT_EQ(scalar(*d, QStringLiteral("select disciplina from disciplini")).toText(), QStringLiteral("Была"));
+    // Ids handed out inside the rolled-back work are not reused wrongly: a new row still adds.
+    addThroughBoth(*d);
+    EXPECT_EQ(disciplines(), 3);
+}
+
+TEST_F(Transactions, ClosingWithoutCommitTakesTheWorkBack)
+{
+    {
+        auto d = openMain();
+        d->beginTrans();
+        addThroughBoth(*d);
+    }
+    EXPECT_EQ(disciplines(), 0);
+}
+
+TEST_F(Transactions, AFailedStatementInsideLeavesTheTransactionUsable)
+{
+    auto d = openMain();
+    d->beginTrans();
+    d->execute(QStringLiteral("insert into disciplini(disciplina) values('Одна')"));
+    EXPECT_NE(errorOf([&] { d->execute(QStringLiteral("insert into nosuchtable(x) values(1)")); }), 0);
+    EXPECT_TRUE(d->inTransaction());
+    d->commitTrans();
+    EXPECT_EQ(disciplines(), 1);
+}
+
+TEST_F(Transactions, MisuseIsRaised)
+{
+    auto d = openMain();
+    EXPECT_EQ(errorOf([&] { d->commitTrans(); }), db::err::noTransaction);
+    EXPECT_EQ(errorOf([&] { d->rollback(); }), db::err::noTransaction);
+    d->beginTrans();
+    EXPECT_EQ(errorOf([&] { d->beginTrans(); }), db::err::tooManyTransactions);
+    d->rollback();
+}

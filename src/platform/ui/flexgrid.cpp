@@ -1,0 +1,455 @@
+#include "platform/ui/flexgrid.h"
+
+#include "platform/ui/twips.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <stdexcept>
+
+namespace ui
+{
+
+namespace
+{
+
+// Fixed cells look like buttons and never show as selected; the others take the alignment rule
+// of the grid when no cell or column alignment was set.
+class FlexDelegate : public QStyledItemDelegate
+{
+  public:
+    explicit FlexDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.displayAlignment = grid_->cellAlignment(index.row(), index.column());
+        if (grid_->isFixed(index.row(), index.column())) {
+            opt.state &= ~QStyle::State_Selected;
+            opt.state &= ~QStyle::State_HasFocus;
+            const QVariant back = index.data(Qt::BackgroundRole);
+            painter->fillRect(opt.rect, back.isValid() ? back.value<QBrush>() : opt.palette.button());
+            opt.backgroundBrush = Qt::NoBrush;
+            painter->save();
+            painter->setPen(opt.palette.color(QPalette::Mid));
+            painter->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
+            painter->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
+            painter->restore();
+        }
+        QStyledItemDelegate::paint(painter, opt, index);
+    }
+
+  private:
+    FlexGrid* grid_;
+};
+
+bool readsAsNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    QLocale(QLocale::Russian).toDouble(t, &ok);
+    if (!ok)
+        t.toDouble(&ok);
+    return ok;
+}
+
+QString outOfRange(const char* what, int value, int limit)
+{
+    return QStringLiteral("%1 %2 outside the grid of %3").arg(QLatin1String(what)).arg(value).arg(limit);
+}
+
+} // namespace
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(2, 2, parent)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QTableWidget::setSelectionMode(QAbstractItemView::MultiSelection);
+    setItemDelegate(new FlexDelegate(this));
+    setWordWrap(false);
+    for (int c = 0; c < cols(); ++c)
+        applyColWidth(c);
+    for (int r = 0; r < rows(); ++r)
+        setRowHeight(r, rowHeight(r));
+    showSelection();
+}
+
+void FlexGrid::checkRow(int row) const
+{
+    if (row < 0 || row >= rows())
+        throw std::out_of_range(outOfRange("row", row, rows()).toStdString());
+}
+
+void FlexGrid::checkCol(int col) const
+{
+    if (col < 0 || col >= cols())
+        throw std::out_of_range(outOfRange("column", col, cols()).toStdString());
+}
+
+void FlexGrid::checkCell(int row, int col) const
+{
+    checkRow(row);
+    checkCol(col);
+}
+
+QTableWidgetItem* FlexGrid::cell(int row, int col)
+{
+    checkCell(row, col);
+    QTableWidgetItem* it = item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        setItem(row, col, it);
+    }
+    return it;
+}
+
+const QTableWidgetItem* FlexGrid::cellIfAny(int row, int col) const
+{
+    checkCell(row, col);
+    return item(row, col);
+}
+
+void FlexGrid::setRows(int n)
+{
+    if (n < 0)
+        throw std::out_of_range(outOfRange("row count", n, 0).toStdString());
+    const int before = rows();
+    setRowCount(n);
+    for (auto it = rowHeights_.begin(); it != rowHeights_.end();)
+        it = it.key() >= n ? rowHeights_.erase(it) : std::next(it);
+    for (int r = before; r < n; ++r)
+        QTableView::setRowHeight(r, twipsToPixels(rowHeight(r)));
+    clampState();
+}
+
+void FlexGrid::setCols(int n)
+{
+    if (n < 0)
+        throw std::out_of_range(outOfRange("column count", n, 0).toStdString());
+    const int before = cols();
+    setColumnCount(n);
+    for (auto it = colWidths_.begin(); it != colWidths_.end();)
+        it = it.key() >= n ? colWidths_.erase(it) : std::next(it);
+    for (auto it = colAlignments_.begin(); it != colAlignments_.end();)
+        it = it.key() >= n ? colAlignments_.erase(it) : std::next(it);
+    for (int c = before; c < n; ++c)
+        applyColWidth(c);
+    clampState();
+}
+
+void FlexGrid::setFixedRows(int n)
+{
+    if (n < 0 || n > rows())
+        throw std::out_of_range(outOfRange("fixed rows", n, rows()).toStdString());
+    fixedRows_ = n;
+    viewport()->update();
+}
+
+void FlexGrid::setFixedCols(int n)
+{
+    if (n < 0 || n > cols())
+        throw std::out_of_range(outOfRange("fixed columns", n, cols()).toStdString());
+    fixedCols_ = n;
+    viewport()->update();
+}
+
+void FlexGrid::clampState()
+{
+    fixedRows_ = qMin(fixedRows_, rows());
+    fixedCols_ = qMin(fixedCols_, cols());
+    const int lastRow = qMax(0, rows() - 1);
+    const int lastCol = qMax(0, cols() - 1);
+    row_ = qBound(0, row_, lastRow);
+    col_ = qBound(0, col_, lastCol);
+    rowSel_ = qBound(0, rowSel_, lastRow);
+    colSel_ = qBound(0, colSel_, lastCol);
+    showSelection();
+}
+
+QString FlexGrid::textMatrix(int row, int col) const
+{
+    const QTableWidgetItem* it = cellIfAny(row, col);
+    return it ? it->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString& text)
+{
+    if (!text.isEmpty() || item(row, col))
+        cell(row, col)->setText(text);
+    else
+        checkCell(row, col);
+}
+
+QString FlexGrid::text() const
+{
+    return textMatrix(row_, col_);
+}
+
+void FlexGrid::setText(const QString& text)
+{
+    setTextMatrix(row_, col_, text);
+}
+
+void FlexGrid::clear()
+{
+    clearContents();
+    showSelection();
+}
+
+void FlexGrid::setRow(int row)
+{
+    checkRow(row);
+    row_ = rowSel_ = row;
+    colSel_ = col_;
+    showSelection();
+}
+
+void FlexGrid::setCol(int col)
+{
+    checkCol(col);
+    col_ = colSel_ = col;
+    rowSel_ = row_;
+    showSelection();
+}
+
+void FlexGrid::setRowSel(int row)
+{
+    checkRow(row);
+    rowSel_ = row;
+    showSelection();
+}
+
+void FlexGrid::setColSel(int col)
+{
+    checkCol(col);
+    colSel_ = col;
+    showSelection();
+}
+
+void FlexGrid::setSelectionMode(SelectionMode mode)
+{
+    selectionMode_ = mode;
+    showSelection();
+}
+
+void FlexGrid::showSelection()
+{
+    QItemSelectionModel* sm = selectionModel();
+    if (!sm)
+        return;
+    if (rows() == 0 || cols() == 0) {
+        sm->clearSelection();
+        return;
+    }
+    int top = selTopRow(), bottom = selBottomRow(), left = selLeftCol(), right = selRightCol();
+    if (selectionMode_ == SelectionMode::ByRow) {
+        left = fixedCols_ < cols() ? fixedCols_ : 0;
+        right = cols() - 1;
+    } else if (selectionMode_ == SelectionMode::ByColumn) {
+        top = fixedRows_ < rows() ? fixedRows_ : 0;
+        bottom = rows() - 1;
+    }
+    QItemSelection selection(model()->index(top, left), model()->index(bottom, right));
+    sm->select(selection, QItemSelectionModel::ClearAndSelect);
+    sm->setCurrentIndex(model()->index(row_, col_), QItemSelectionModel::NoUpdate);
+}
+
+int FlexGrid::colWidth(int col) const
+{
+    checkCol(col);
+    return colWidths_.value(col, defaultColWidth);
+}
+
+void FlexGrid::setColWidth(int col, int twips)
+{
+    checkCol(col);
+    colWidths_[col] = qMax(0, twips);
+    applyColWidth(col);
+}
+
+void FlexGrid::applyColWidth(int col)
+{
+    const int twips = colWidths_.value(col, defaultColWidth);
+    setColumnHidden(col, twips == 0);
+    if (twips > 0)
+        setColumnWidth(col, twipsToPixels(twips));
+}
+
+int FlexGrid::rowHeight(int row) const
+{
+    return rowHeights_.value(row, defaultRowHeight);
+}
+
+void FlexGrid::setRowHeight(int row, int twips)
+{
+    checkRow(row);
+    rowHeights_[row] = qMax(0, twips);
+    setRowHidden(row, twips == 0);
+    if (twips > 0)
+        QTableView::setRowHeight(row, twipsToPixels(twips));
+}
+
+QColor FlexGrid::cellForeColor(int row, int col) const
+{
+    const QTableWidgetItem* it = cellIfAny(row, col);
+    const QVariant v = it ? it->data(Qt::ForegroundRole) : QVariant();
+    return v.isValid() ? v.value<QBrush>().color() : QColor();
+}
+
+void FlexGrid::setCellForeColor(int row, int col, const QColor& color)
+{
+    cell(row, col)->setData(Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
+}
+
+QColor FlexGrid::cellBackColor(int row, int col) const
+{
+    const QTableWidgetItem* it = cellIfAny(row, col);
+    const QVariant v = it ? it->data(Qt::BackgroundRole) : QVariant();
+    return v.isValid() ? v.value<QBrush>().color() : QColor();
+}
+
+void FlexGrid::setCellBackColor(int row, int col, const QColor& color)
+{
+    cell(row, col)->setData(Qt::BackgroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
+}
+
+void FlexGrid::setColAlignment(int col, Qt::Alignment alignment)
+{
+    checkCol(col);
+    colAlignments_[col] = alignment;
+    viewport()->update();
+}
+
+void FlexGrid::setCellAlignment(int row, int col, Qt::Alignment alignment)
+{
+    cell(row, col)->setData(Qt::TextAlignmentRole, int(alignment));
+}
+
+Qt::Alignment FlexGrid::cellAlignment(int row, int col) const
+{
+    const QTableWidgetItem* it = cellIfAny(row, col);
+    const QVariant own = it ? it->data(Qt::TextAlignmentRole) : QVariant();
+    if (own.isValid())
+        return Qt::Alignment(own.toInt());
+    if (colAlignments_.contains(col))
+        return colAlignments_.value(col);
+    const bool number = it && readsAsNumber(it->text());
+    return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+void FlexGrid::setRedraw(bool on)
+{
+    redraw_ = on;
+    setUpdatesEnabled(on);
+    if (on)
+        viewport()->update();
+}
+
+void FlexGrid::userMoves(int row, int col, bool extend)
+{
+    const int oldRow = row_, oldCol = col_, oldRowSel = rowSel_, oldColSel = colSel_;
+    if (extend) {
+        rowSel_ = row;
+        colSel_ = col;
+    } else {
+        row_ = rowSel_ = row;
+        col_ = colSel_ = col;
+    }
+    showSelection();
+    if (row_ != oldRow || col_ != oldCol)
+        emit rowColChange();
+    if (row_ != oldRow || col_ != oldCol || rowSel_ != oldRowSel || colSel_ != oldColSel)
+        emit selChange();
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    pressOnFixed_ = false;
+    dragging_ = false;
+    if (!index.isValid() || event->button() != Qt::LeftButton)
+        return;
+    if (isFixed(index.row(), index.column())) {
+        pressOnFixed_ = true;
+        emit fixedCellClick(index.row(), index.column());
+        return;
+    }
+    userMoves(index.row(), index.column(), event->modifiers() & Qt::ShiftModifier);
+    dragging_ = true;
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragging_)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && !isFixed(index.row(), index.column()))
+        userMoves(index.row(), index.column(), true);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool wasPress = dragging_ || pressOnFixed_;
+    dragging_ = false;
+    pressOnFixed_ = false;
+    if (wasPress)
+        emit click();
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A double click is a click followed by a press; it raises no second kind of event here.
+    mousePressEvent(event);
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (rows() == 0 || cols() == 0)
+        return QTableWidget::keyPressEvent(event);
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    int r = extend ? rowSel_ : row_;
+    int c = extend ? colSel_ : col_;
+    const int firstRow = fixedRows_ < rows() ? fixedRows_ : 0;
+    const int firstCol = fixedCols_ < cols() ? fixedCols_ : 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        r = qMax(firstRow, r - 1);
+        break;
+    case Qt::Key_Down:
+        r = qMin(rows() - 1, r + 1);
+        break;
+    case Qt::Key_Left:
+        c = qMax(firstCol, c - 1);
+        break;
+    case Qt::Key_Right:
+        c = qMin(cols() - 1, c + 1);
+        break;
+    case Qt::Key_Home:
+        c = firstCol;
+        break;
+    case Qt::Key_End:
+        c = cols() - 1;
+        break;
+    default:
+        return QTableWidget::keyPressEvent(event);
+    }
+    userMoves(r, c, extend);
+    scrollTo(model()->index(r, c));
+}
+
+} // namespace ui
