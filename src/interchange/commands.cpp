@@ -204,7 +204,7 @@ void mnutoolsbdcompactClick(frmmenu& w)
             try {
                 outcomes.push_back(compactOne(t));
             } catch (const db::Error& e) {
-                failure = QStringLiteral("База данных ") + t.path + QStringLiteral(" не сжата.\r") +
+                failure = QStringLiteral("База данных ") + t.path + QStringLiteral(" не сжата.\n") +
                           databaseErrorText(e.info());
                 break;
             }

@@ -6,8 +6,8 @@ namespace interchange
 QString databaseErrorText(const db::ErrorInfo& e)
 {
     const QString number = e.number < 0 ? QString::number(e.number) : QStringLiteral(" ") + QString::number(e.number);
-    return QStringLiteral("Описание:") + e.description + QChar(u'\r') + QStringLiteral("Номер:") + number +
-           QChar(u'\r') + QStringLiteral("Причина:") + e.source;
+    return QStringLiteral("Описание:") + e.description + QChar(u'\n') + QStringLiteral("Номер:") + number +
+           QChar(u'\n') + QStringLiteral("Причина:") + e.source;
 }
 
 void refuse(int number, const QString& description, const QString& source)

@@ -10,8 +10,10 @@
 namespace interchange
 {
 
-// "Описание:" + description, CR, "Номер:" + " " + number, CR, "Причина:" + source. A negative
-// number shows its minus sign in place of the blank.
+// "Описание:" + description, "Номер:" + " " + number, "Причина:" + source, each on a line of its
+// own. A negative number shows its minus sign in place of the blank. The lines are parted by a
+// line feed: the message boxes here break lines only there, where those of the system's first
+// platform broke them at a carriage return alone.
 QString databaseErrorText(const db::ErrorInfo& e);
 
 // Raised for input that the engine itself would not object to but that cannot be taken as it

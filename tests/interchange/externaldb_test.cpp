@@ -41,9 +41,9 @@ TEST(DatabaseErrorText, HasDescriptionNumberAndSourceOnLinesOfTheirOwn)
         const char* text;
     } cases[] = {
         {{3021, QStringLiteral("Нет текущей записи."), QStringLiteral("DAO.Recordset")},
-         "Описание:Нет текущей записи.\rНомер: 3021\rПричина:DAO.Recordset"},
-        {{-7, QStringLiteral("x"), QStringLiteral("y")}, "Описание:x\rНомер:-7\rПричина:y"},
-        {{0, QString(), QString()}, "Описание:\rНомер: 0\rПричина:"},
+         "Описание:Нет текущей записи.\nНомер: 3021\nПричина:DAO.Recordset"},
+        {{-7, QStringLiteral("x"), QStringLiteral("y")}, "Описание:x\nНомер:-7\nПричина:y"},
+        {{0, QString(), QString()}, "Описание:\nНомер: 0\nПричина:"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(interchange::databaseErrorText(c.e), QString::fromUtf8(c.text));
