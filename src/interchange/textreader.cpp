@@ -4,6 +4,8 @@
 #include "interchange/specialtext.h"
 #include "platform/codepage.h"
 
+#include <algorithm>
+
 namespace interchange
 {
 
@@ -136,18 +138,44 @@ TextReadResult readSpecialText(db::Database& maindb, qint32 scenarioid, const QB
     r.utf8NumberSign = bytes.contains("\xE2\x84\x96");
     const TextParse parse =
         parseSpecialText(platform::splitLines(platform::fromCp1251(bytes), platform::LineEnds::CrLfOrCr));
-    for (const TextQuestion& q : parse.questions) {
+    // Questions go in by batches, one transaction each, since a commit costs as much as the rows
+    // of a question; when a question fails, the batch is undone and the questions before it in
+    // the batch go in again, so that each question is stored whole or not at all.
+    const std::vector<TextQuestion>& qs = parse.questions;
+    constexpr size_t batch = 100;
+    auto storeRange = [&](size_t from, size_t to, size_t& failed) {
+        maindb.beginTrans();
+        for (failed = from; failed < to; ++failed)
+            storeQuestion(maindb, scenarioid, qs[failed]);
+        maindb.commitTrans();
+    };
+    for (size_t from = 0; from < qs.size(); from += batch) {
+        const size_t to = std::min(qs.size(), from + batch);
+        size_t failed = from;
         try {
-            maindb.beginTrans();
-            storeQuestion(maindb, scenarioid, q);
-            maindb.commitTrans();
+            storeRange(from, to, failed);
+            r.stored += static_cast<int>(to - from);
+            continue;
         } catch (const db::Error& e) {
             maindb.rollback();
-            r.stopLine = q.keyLine;
+            r.stopLine = qs[std::min(failed, to - 1)].keyLine;
             r.fault = databaseErrorText(e.info());
-            return r;
         }
-        ++r.stored;
+        const size_t before = failed;
+        try {
+            storeRange(from, before, failed);
+            r.stored += static_cast<int>(before - from);
+            if (before == to) { // the commit failed, and went through the second time
+                r.stopLine = 0;
+                r.fault.clear();
+                continue;
+            }
+        } catch (const db::Error& e) {
+            maindb.rollback();
+            r.stopLine = qs[failed].keyLine;
+            r.fault = databaseErrorText(e.info());
+        }
+        return r;
     }
     r.stopLine = parse.errorLine;
     r.fault = parse.error;

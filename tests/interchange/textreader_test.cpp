@@ -154,6 +154,27 @@ TEST_F(TextReader, AQuestionTheDatabaseRefusesHalfwayLeavesNoRowOfIt)
     EXPECT_EQ(count(files.main, QStringLiteral("vopr_alotveti")), before.at(QStringLiteral("vopr_alotveti")) + 1);
 }
 
+TEST_F(TextReader, AFailureDeepInALongFileKeepsEveryQuestionBeforeIt)
+{
+    RawFile(files.main, false)
+        .exec(QStringLiteral("CREATE TRIGGER refuse_answer BEFORE INSERT ON alotveti WHEN NEW.alotvet = 'сбой' BEGIN "
+                             "SELECT RAISE(ABORT, 'refused'); END"));
+    QString text;
+    for (int n = 1; n <= 250; ++n)
+        text += QStringLiteral("№%1\r\n*1\r\nВопрос %1\r\n1)да\r\n2)%2\r\n!1\r\n")
+                    .arg(n)
+                    .arg(n == 230 ? QStringLiteral("сбой") : QStringLiteral("нет"));
+    const auto r = read(platform::toCp1251(text));
+    EXPECT_EQ(r.stored, 229);
+    EXPECT_EQ(r.stopLine, 229 * 6 + 6);
+    RawFile m(files.main);
+    EXPECT_EQ(m.rows(QStringLiteral("SELECT count(*), max(numvopr) FROM voprosi WHERE scenarioid = 2")),
+              QList<QStringList>({{"229", "229"}}));
+    EXPECT_EQ(m.rows(QStringLiteral("SELECT count(*) FROM alotveti a JOIN voprosi v USING (voprosid) WHERE "
+                                    "v.scenarioid = 2")),
+              QList<QStringList>({{"458"}}));
+}
+
 TEST_F(TextReader, FilesThatGiveNothingSayWhy)
 {
     const struct {

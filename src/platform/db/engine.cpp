@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <set>
+#include <unistd.h>
 
 namespace db
 {
@@ -260,6 +261,9 @@ std::unique_ptr<Engine::SourceHold> Engine::compactDatabaseHeld(const QString& s
     try {
         // VACUUM INTO copies every table, sqlite_sequence with its counters included, so the
         // compacted file never gives out an autonumber that the source had given.
+        // The copy is made without waiting for the disk at every step and made durable once,
+        // before anything takes its name: VACUUM INTO otherwise syncs as the source connection does.
+        lite::exec(in.db, "PRAGMA synchronous = OFF", src);
         lite::Statement vacuum(in.db, "VACUUM INTO ?1", src);
         const QByteArray dest = destination.toUtf8();
         sqlite3_bind_text(vacuum.get(), 1, dest.constData(), static_cast<int>(dest.size()), SQLITE_TRANSIENT);
@@ -273,6 +277,9 @@ std::unique_ptr<Engine::SourceHold> Engine::compactDatabaseHeld(const QString& s
         lite::exec(out.db, "PRAGMA journal_mode = WAL", src);
         sqlite3_close(out.db); // the last close removes the -wal and -shm files
         out.db = nullptr;
+        QFile copy(destination);
+        if (!copy.open(QIODevice::ReadWrite) || ::fsync(copy.handle()) != 0)
+            fail::raise(3044, QStringLiteral("Не удалось записать на диск сжатую копию '%1'.").arg(destination), src);
     } catch (...) {
         removeWithSidecars(destination);
         throw;
