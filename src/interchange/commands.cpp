@@ -48,10 +48,34 @@ QString missingTest(qint32 id)
         .arg(id);
 }
 
-// The current test's name read through a connection of the command's own, or nothing.
-std::optional<QString> currentTest(db::Database& d)
+// The common dialog shown for opening or saving, starting from the path chosen in it last; the
+// chosen path is kept in it. Nothing when the user cancelled.
+std::optional<QString> chooseFile(core::CommonDialog& dialog, ui::FileDialog kind)
 {
-    return scenarioName(d, core::globals().curscenarioid);
+    ui::FileRequest request;
+    request.fileName = dialog.fileName;
+    const std::optional<QString> chosen =
+        kind == ui::FileDialog::Save ? ui::prompt().saveFile(request) : ui::prompt().openFile(request);
+    if (chosen)
+        dialog.fileName = *chosen;
+    return chosen;
+}
+
+// The command's own connection to the main database when a test is current and still exists;
+// otherwise the user is told so and there is none.
+std::unique_ptr<db::Database> withCurrentTest(bool readOnly)
+{
+    const core::Globals& g = core::globals();
+    if (g.curscenarioid == 0) {
+        say(noTest);
+        return nullptr;
+    }
+    auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(g.dsn, false, readOnly);
+    if (!scenarioName(*maindb, g.curscenarioid)) {
+        say(missingTest(g.curscenarioid));
+        return nullptr;
+    }
+    return maindb;
 }
 
 void mnuscenexportClick(frmmenu& w)
@@ -61,22 +85,14 @@ void mnuscenexportClick(frmmenu& w)
         say(noTest);
         return;
     }
-    ui::FileRequest request;
-    request.fileName = w.cdlpelk().fileName;
-    const std::optional<QString> chosen = ui::prompt().saveFile(request);
+    const std::optional<QString> chosen = chooseFile(w.cdlpelk(), ui::FileDialog::Save);
     if (!chosen)
         return;
     const QString exportpath = *chosen;
-    w.cdlpelk().fileName = exportpath;
     setExportpath(w, exportpath);
     try {
-        {
-            auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(g.dsn, false, true);
-            if (!currentTest(*maindb)) {
-                say(missingTest(g.curscenarioid));
-                return;
-            }
-        }
+        if (!withCurrentTest(true))
+            return;
         const QString refusal =
             exportTargetRefusal(exportpath, {g.dsn, g.dsn1, g.dsn2, db::Engine::instance().systemDB()});
         if (!refusal.isEmpty()) {
@@ -96,13 +112,10 @@ void mnuscenexportClick(frmmenu& w)
 void mnuscenimportClick(frmmenu& w)
 {
     const core::Globals& g = core::globals();
-    ui::FileRequest request;
-    request.fileName = w.cdlpelk().fileName;
-    const std::optional<QString> chosen = ui::prompt().openFile(request);
+    const std::optional<QString> chosen = chooseFile(w.cdlpelk(), ui::FileDialog::Open);
     if (!chosen)
         return;
     const QString exportpath = *chosen;
-    w.cdlpelk().fileName = exportpath;
     setExportpath(w, exportpath);
     try {
         // Painting goes on while the questions are copied; no other command can start meanwhile.
@@ -116,23 +129,13 @@ void mnuscenimportClick(frmmenu& w)
 
 void mnutoolsconvfrompelkClick(frmmenu& w)
 {
-    const core::Globals& g = core::globals();
-    if (g.curscenarioid == 0) {
-        say(noTest);
-        return;
-    }
     try {
-        auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(g.dsn);
-        if (!currentTest(*maindb)) {
-            say(missingTest(g.curscenarioid));
+        auto maindb = withCurrentTest(false);
+        if (!maindb)
             return;
-        }
-        ui::FileRequest request;
-        request.fileName = w.Cdlopenfile().fileName;
-        const std::optional<QString> chosen = ui::prompt().openFile(request);
+        const std::optional<QString> chosen = chooseFile(w.Cdlopenfile(), ui::FileDialog::Open);
         if (!chosen)
             return;
-        w.Cdlopenfile().fileName = *chosen;
         QFile file(*chosen);
         if (!file.open(QIODevice::ReadOnly)) {
             say(QStringLiteral("Не удалось открыть файл ") + *chosen + QStringLiteral(": ") + file.errorString() +
@@ -141,7 +144,7 @@ void mnutoolsconvfrompelkClick(frmmenu& w)
         }
         const QByteArray bytes = file.readAll();
         file.close();
-        say(readerMessage(readSpecialText(*maindb, g.curscenarioid, bytes)));
+        say(readerMessage(readSpecialText(*maindb, core::globals().curscenarioid, bytes)));
     } catch (const db::Error& e) {
         sayFailure(e);
     }
@@ -149,27 +152,17 @@ void mnutoolsconvfrompelkClick(frmmenu& w)
 
 void mnutoolsconvtotxtClick(frmmenu& w)
 {
-    const core::Globals& g = core::globals();
     w.answerletters() = QStringList{QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в"),
                                     QStringLiteral("г"), QStringLiteral("д"), QStringLiteral("е")};
-    if (g.curscenarioid == 0) {
-        say(noTest);
-        return;
-    }
     try {
-        auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(g.dsn, false, true);
-        if (!currentTest(*maindb)) {
-            say(missingTest(g.curscenarioid));
+        auto maindb = withCurrentTest(true);
+        if (!maindb)
             return;
-        }
-        ui::FileRequest request;
-        request.fileName = w.cdlpelk().fileName;
-        const std::optional<QString> chosen = ui::prompt().saveFile(request);
+        const std::optional<QString> chosen = chooseFile(w.cdlpelk(), ui::FileDialog::Save);
         if (!chosen)
             return;
         const QString path = *chosen;
-        w.cdlpelk().fileName = path;
-        const TextWriteResult r = writeSpecialTextFile(*maindb, g.curscenarioid, path, w.answerletters());
+        const TextWriteResult r = writeSpecialTextFile(*maindb, core::globals().curscenarioid, path, w.answerletters());
         if (!r.ok) {
             say(QStringLiteral("Не удалось записать файл ") + path +
                 QStringLiteral(". Файл не создан или оставлен таким, каким был."));

@@ -1,6 +1,7 @@
 #include "interchange/compaction.h"
 
 #include "interchange/dberror.h"
+#include "interchange/helpers.h"
 #include "platform/db/engine.h"
 #include "platform/paths.h"
 
@@ -15,15 +16,6 @@ namespace
 {
 
 const QString src = QStringLiteral("Ruvidadi.Compact");
-const QStringList sidecars{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
-
-void removeWithSidecars(const QString& path)
-{
-    QFile::remove(path);
-    for (const QString& s : sidecars)
-        QFile::remove(path + s);
-}
-
 [[noreturn]] void fileFailure(const QString& what, const QString& path)
 {
     refuse(3051, what.arg(path), src);
@@ -74,8 +66,7 @@ CompactionOutcome compactOne(const CompactionTarget& t)
                 QStringLiteral("Не удалось удалить прежнюю резервную копию %1; база данных оставлена как была."),
                 oldBackup);
         }
-        for (const QString& s : sidecars)
-            QFile::remove(oldBackup + s);
+        removeWithSidecars(oldBackup);
     }
     if (!QFile::rename(file, backup)) {
         removeWithSidecars(compacted);

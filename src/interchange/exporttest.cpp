@@ -2,6 +2,7 @@
 
 #include "interchange/dberror.h"
 #include "interchange/externaldb.h"
+#include "interchange/helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,22 +46,19 @@ bool opensAsDatabase(const QString& path)
     }
 }
 
-void removeFile(const QString& path)
+// Adds a row to the destination holding the source's current row, value by value in column order.
+void copyRow(const db::Recordset& from, db::Recordset& to)
 {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
+    to.addNew();
+    for (int i = 0; i < from.fieldCount(); ++i)
+        to.setValue(i, from.value(i));
+    to.update();
 }
 
-// Copies every row of the source, value by value in column order, into the destination.
 void copyRows(db::Recordset& from, db::Recordset& to)
 {
-    const int n = from.fieldCount();
-    for (; !from.eof(); from.moveNext()) {
-        to.addNew();
-        for (int i = 0; i < n; ++i)
-            to.setValue(i, from.value(i));
-        to.update();
-    }
+    for (; !from.eof(); from.moveNext())
+        copyRow(from, to);
 }
 
 db::Value textOrEmpty(const db::Value& v)
@@ -182,12 +180,8 @@ ExportResult exportTest(const QString& mainPath, const QString& picturesPath, qi
                                  QStringLiteral("from voprosi  where voprosi.scenarioid=") + id);
             auto to = into(*ext, "voprosi");
             auto pictures = into(*pic, "voprpici");
-            const int n = from->fieldCount();
             for (; !from->eof(); from->moveNext()) {
-                to->addNew();
-                for (int i = 0; i < n; ++i)
-                    to->setValue(i, from->value(i));
-                to->update();
+                copyRow(*from, *to);
                 if (from->value(QStringLiteral("tipvopros")).toLong() != 2)
                     continue;
                 result.metPictureQuestion = true;
@@ -205,32 +199,20 @@ ExportResult exportTest(const QString& mainPath, const QString& picturesPath, qi
                 pictures->update();
             }
         }
-        {
-            auto from = snapshot(QStringLiteral("select alotveti.alotvetid, alotveti.alotvet, alotveti.voprosid, "
-                                                "alotveti.alnum from alotveti ") +
-                                 QStringLiteral(", voprosi  where voprosi.voprosid=alotveti.voprosid and "
-                                                "voprosi.scenarioid=") +
-                                 id);
-            auto to = into(*ext, "alotveti");
-            copyRows(*from, *to);
-        }
-        {
-            auto from = snapshot(QStringLiteral("select sootveti.sootvetid, sootveti.sootvet, sootveti.voprosid, "
-                                                "sootveti.sonum from sootveti ") +
-                                 QStringLiteral(", voprosi  where voprosi.voprosid=sootveti.voprosid and "
-                                                "voprosi.scenarioid=") +
-                                 id);
-            auto to = into(*ext, "sootveti");
-            copyRows(*from, *to);
-        }
-        {
-            auto from = snapshot(
-                QStringLiteral("select vopr_alotveti.vopr_alotvetid, "
-                               "vopr_alotveti.voprosid,vopr_alotveti.alotvetid,vopr_alotveti.sootvetid,vopr_alotveti."
-                               "blok,vopr_alotveti.pravilnost,vopr_alotveti.pornomer from vopr_alotveti ") +
-                QStringLiteral(", voprosi  where voprosi.voprosid=vopr_alotveti.voprosid and voprosi.scenarioid=") +
-                id);
-            auto to = into(*ext, "vopr_alotveti");
+        const char* const lists[][2] = {
+            {"alotveti", "select alotveti.alotvetid, alotveti.alotvet, alotveti.voprosid, alotveti.alnum from alotveti "
+                         ", voprosi  where voprosi.voprosid=alotveti.voprosid and voprosi.scenarioid="},
+            {"sootveti", "select sootveti.sootvetid, sootveti.sootvet, sootveti.voprosid, sootveti.sonum from sootveti "
+                         ", voprosi  where voprosi.voprosid=sootveti.voprosid and voprosi.scenarioid="},
+            {"vopr_alotveti",
+             "select vopr_alotveti.vopr_alotvetid, "
+             "vopr_alotveti.voprosid,vopr_alotveti.alotvetid,vopr_alotveti.sootvetid,vopr_alotveti.blok,vopr_alotveti."
+             "pravilnost,vopr_alotveti.pornomer from vopr_alotveti , voprosi  where "
+             "voprosi.voprosid=vopr_alotveti.voprosid and voprosi.scenarioid="},
+        };
+        for (const auto& [table, sql] : lists) {
+            auto from = snapshot(QString::fromUtf8(sql) + id);
+            auto to = into(*ext, table);
             copyRows(*from, *to);
         }
         pic->commitTrans();
@@ -241,9 +223,9 @@ ExportResult exportTest(const QString& mainPath, const QString& picturesPath, qi
         if (pic)
             pic->close();
         if (newFile)
-            removeFile(path);
+            removeWithSidecars(path);
         if (newCompanion)
-            removeFile(companion);
+            removeWithSidecars(companion);
         throw;
     }
     maindb->close();

@@ -2,6 +2,7 @@
 
 #include "interchange/dberror.h"
 #include "interchange/externaldb.h"
+#include "interchange/helpers.h"
 #include "platform/db/engine.h"
 
 #include <QFileInfo>
@@ -55,12 +56,6 @@ QHash<qint32, std::vector<int>> byQuestion(const Rows& rows)
     for (int i = 0; i < static_cast<int>(rows.rows.size()); ++i)
         out[rows.get(rows.rows[i], "voprosid").toLong()].push_back(i);
     return out;
-}
-
-QString quoted(const QString& text)
-{
-    QString t = text;
-    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
 const QStringList scenarioColumns{
@@ -170,7 +165,7 @@ ImportResult importTest(const QString& mainPath, const QString& picturesPath, co
         {
             auto rs = maindb->openRecordset(QStringLiteral("select disciplini.disciplinaid, disciplini.disciplina from "
                                                            "disciplini where disciplini.disciplina=") +
-                                                quoted(x.disciplina),
+                                                quotedText(x.disciplina),
                                             db::RecordsetType::Dynaset, db::option::seeChanges);
             if (rs->eof()) {
                 rs->addNew();
@@ -210,31 +205,28 @@ ImportResult importTest(const QString& mainPath, const QString& picturesPath, co
             newQuestionIds[oldId].push_back(newId);
             ++result.questions;
 
+            // Answers and right-hand items in ascending order of their old ids, each pair of ids noted.
+            auto copyList = [&](const Rows& list, const std::vector<int>& rows, std::unique_ptr<db::Recordset>& rs,
+                                const QString& sql, const char* text, const char* number, const char* id,
+                                QHash<qint32, qint32>& map) {
+                for (int i : rows) {
+                    const Row& row = list.rows[i];
+                    db::Recordset& to = adder(rs, *maindb, sql);
+                    to.addNew();
+                    to.setValue(QStringLiteral("voprosid"), db::Value(newId));
+                    to.setValue(QLatin1String(text), list.get(row, text));
+                    to.setValue(QLatin1String(number), list.get(row, number));
+                    const qint32 old = list.get(row, id).toLong();
+                    if (!map.contains(old))
+                        map.insert(old, to.value(QLatin1String(id)).toLong());
+                    to.update();
+                }
+            };
             QHash<qint32, qint32> alotvetmap, sootvetmap; // old id -> new id, the first pair counting
-            for (int i : x.answersOf.value(oldId)) {
-                const Row& a = x.answers.rows[i];
-                db::Recordset& rs = adder(answers, *maindb, QStringLiteral("select * from alotveti"));
-                rs.addNew();
-                rs.setValue(QStringLiteral("voprosid"), db::Value(newId));
-                rs.setValue(QStringLiteral("alotvet"), x.answers.get(a, "alotvet"));
-                rs.setValue(QStringLiteral("alnum"), x.answers.get(a, "alnum"));
-                const qint32 old = x.answers.get(a, "alotvetid").toLong();
-                if (!alotvetmap.contains(old))
-                    alotvetmap.insert(old, rs.value(QStringLiteral("alotvetid")).toLong());
-                rs.update();
-            }
-            for (int i : x.itemsOf.value(oldId)) {
-                const Row& s = x.items.rows[i];
-                db::Recordset& rs = adder(items, *maindb, QStringLiteral("select * from sootveti "));
-                rs.addNew();
-                rs.setValue(QStringLiteral("voprosid"), db::Value(newId));
-                rs.setValue(QStringLiteral("sootvet"), x.items.get(s, "sootvet"));
-                rs.setValue(QStringLiteral("sonum"), x.items.get(s, "sonum"));
-                const qint32 old = x.items.get(s, "sootvetid").toLong();
-                if (!sootvetmap.contains(old))
-                    sootvetmap.insert(old, rs.value(QStringLiteral("sootvetid")).toLong());
-                rs.update();
-            }
+            copyList(x.answers, x.answersOf.value(oldId), answers, QStringLiteral("select * from alotveti"), "alotvet",
+                     "alnum", "alotvetid", alotvetmap);
+            copyList(x.items, x.itemsOf.value(oldId), items, QStringLiteral("select * from sootveti "), "sootvet",
+                     "sonum", "sootvetid", sootvetmap);
             for (int i : x.keysOf.value(oldId)) {
                 const Row& k = x.keys.rows[i];
                 db::Recordset& rs = adder(keys, *maindb, QStringLiteral("select vopr_alotveti.* from vopr_alotveti"));

@@ -1,6 +1,7 @@
 #include "interchange/textreader.h"
 
 #include "interchange/dberror.h"
+#include "interchange/helpers.h"
 #include "interchange/specialtext.h"
 #include "platform/codepage.h"
 
@@ -11,12 +12,6 @@ namespace interchange
 
 namespace
 {
-
-QString quoted(const QString& text)
-{
-    QString t = text;
-    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
 
 QString num(qint64 v)
 {
@@ -40,9 +35,9 @@ void storeQuestion(db::Database& d, qint32 scenarioid, const TextQuestion& q)
     const QString V = [&] {
         d.execute(QStringLiteral("insert into voprosi(vopros, tipotvet, numvopr, scenarioid, pometka, heightvopr, "
                                  "timevopr) values (") +
-                      quoted(q.text) + QStringLiteral(" , ") + num(q.type) + QStringLiteral(" , ") + num(q.number) +
+                      quotedText(q.text) + QStringLiteral(" , ") + num(q.type) + QStringLiteral(" , ") + num(q.number) +
                       QStringLiteral(" , ") + num(scenarioid) + QStringLiteral(" ,1, 1, ") +
-                      quoted(QStringLiteral("00:01:00")) + QStringLiteral(")"),
+                      quotedText(QStringLiteral("00:01:00")) + QStringLiteral(")"),
                   db::option::seeChanges);
         return num(lastId(d));
     }();
@@ -54,13 +49,13 @@ void storeQuestion(db::Database& d, qint32 scenarioid, const TextQuestion& q)
     }();
     auto addAnswer = [&](int k, const QString& text) {
         d.execute(QStringLiteral("insert into alotveti(voprosid, alnum, alotvet) values (") + V +
-                      QStringLiteral(" , ") + num(k) + QStringLiteral(" , ") + quoted(text) + QStringLiteral(") "),
+                      QStringLiteral(" , ") + num(k) + QStringLiteral(" , ") + quotedText(text) + QStringLiteral(") "),
                   db::option::seeChanges);
         return num(lastId(d));
     };
     auto addItem = [&](int j, const QString& text) {
         d.execute(QStringLiteral("insert into sootveti(voprosid, sonum, sootvet) values (") + V +
-                      QStringLiteral(" , ") + num(j) + QStringLiteral(" , ") + quoted(text) + QStringLiteral(") "),
+                      QStringLiteral(" , ") + num(j) + QStringLiteral(" , ") + quotedText(text) + QStringLiteral(") "),
                   db::option::seeChanges);
         return num(lastId(d));
     };
