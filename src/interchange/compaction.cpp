@@ -40,7 +40,7 @@ std::vector<CompactionTarget> compactionTargets(const QString& dsn, const QStrin
             {dsn2, QStringLiteral("VOPRPICI_BACKUP.MDB")}};
 }
 
-CompactionOutcome compactOne(const CompactionTarget& t)
+CompactionOutcome compactOne(const CompactionTarget& t, const std::function<void()>& beforeCopyTakesName)
 {
     const QString compacted = t.compacted();
     const QString backup = t.backup();
@@ -73,6 +73,8 @@ CompactionOutcome compactOne(const CompactionTarget& t)
         fileFailure(QStringLiteral("Не удалось переименовать %1 в резервную копию; база данных оставлена как была."),
                     t.path);
     }
+    if (beforeCopyTakesName)
+        beforeCopyTakesName();
     if (!QFile::rename(compacted, file)) {
         QFile::rename(backup, file);
         removeWithSidecars(compacted);

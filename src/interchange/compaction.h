@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace interchange
@@ -29,7 +30,8 @@ enum class CompactionOutcome { Compacted, HeldElsewhere };
 // name the backup is renamed back, so the configured path always names a database. A database
 // that another program holds open is left as it is. Other failures are raised as db::Error,
 // leaving the database under its configured name and no compacted copy.
-CompactionOutcome compactOne(const CompactionTarget& target);
+// `beforeCopyTakesName` runs between the two renames (tests put a failure there).
+CompactionOutcome compactOne(const CompactionTarget& target, const std::function<void()>& beforeCopyTakesName = {});
 
 // The message after the run: the fixed text when all three were compacted; otherwise which were
 // compacted (with their backups) and which were left because another program holds them.

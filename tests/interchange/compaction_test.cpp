@@ -184,6 +184,22 @@ TEST_F(Compaction, NoOtherProgramCanOpenTheSourceUntilItIsReleased)
     EXPECT_FALSE(QFile::exists(files.main + QStringLiteral("-journal")));
 }
 
+TEST_F(Compaction, WhenTheCopyCannotTakeTheNameTheDatabaseGoesBackUnderIt)
+{
+    const auto t = targets()[0];
+    RawFile(files.main, false).exec(QStringLiteral("INSERT INTO groupi (groupname) VALUES ('до сбоя')"));
+    EXPECT_NE(dbtest::errorOf([&] {
+                  interchange::compactOne(t, [&] { QFile::rename(t.compacted(), path(QStringLiteral("elsewhere"))); });
+              }),
+              0);
+    EXPECT_EQ(RawFile(files.main).rows(QStringLiteral("SELECT count(*) FROM groupi WHERE groupname = 'до сбоя'")),
+              QList<QStringList>({{"1"}}));
+    EXPECT_FALSE(QFile::exists(t.backup()));
+    EXPECT_FALSE(QFile::exists(t.compacted()));
+    // And the next run goes through.
+    EXPECT_EQ(interchange::compactOne(t), O::Compacted);
+}
+
 TEST_F(Compaction, ADatabaseOpenInThisProgramIsHeld)
 {
     auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(files.main);
