@@ -3,13 +3,13 @@
 // and compaction of a 200 MB answers database against copying the file. Each figure is the best
 // of three rounds; see README.md beside this file.
 
+#include "core/systemfiles.h"
 #include "interchange/compaction.h"
 #include "interchange/exporttest.h"
 #include "interchange/importtest.h"
 #include "interchange/textreader.h"
 #include "interchange/textwriter.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
 
 #include <sqlite3.h>
 
@@ -50,17 +50,17 @@ void exec(sqlite3* db, const std::string& sql)
     }
 }
 
-void useEngine(const db::SystemFiles& f)
+void useEngine(const core::SystemFiles& f)
 {
     db::Engine& e = db::Engine::instance();
     e.reset();
     e.setSystemDB(f.workgroup);
-    e.setDefaultUser(db::ownerAccount);
+    e.setDefaultUser(core::ownerAccount);
     e.setDefaultPassword(password);
 }
 
 // One test of questionCount questions of all five answer types, with the editor's key rows.
-void fillTest(const db::SystemFiles& f)
+void fillTest(const core::SystemFiles& f)
 {
     sqlite3* db = openRaw(f.main);
     exec(db, "BEGIN");
@@ -137,7 +137,7 @@ void fillTest(const db::SystemFiles& f)
     sqlite3_close(pics);
 }
 
-void fillAnswers(const db::SystemFiles& f)
+void fillAnswers(const core::SystemFiles& f)
 {
     sqlite3* db = openRaw(f.answers);
     exec(db, "BEGIN");
@@ -175,7 +175,7 @@ struct Figure {
 int main()
 {
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("ruvidadi-ibench-XXXXXX")));
-    const db::SystemFiles f = db::createSystemFiles(dir.filePath(QStringLiteral("bank")), password);
+    const core::SystemFiles f = core::createSystemFiles(dir.filePath(QStringLiteral("bank")), password);
     std::fprintf(stderr, "filling the bank...\n");
     fillTest(f);
     useEngine(f);

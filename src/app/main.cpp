@@ -5,7 +5,11 @@
 #include "core/navigation.h"
 #include "core/startup.h"
 #include "interchange/commands.h"
+#include "interchange/wordcopy.h"
 #include "platform/ui/fonts.h"
+#include "results/frmfind.h"
+#include "results/frmmonit.h"
+#include "results/frmstat.h"
 
 #include <QApplication>
 
@@ -21,6 +25,10 @@ int main(int argc, char** argv)
     core::registerWindow(core::WindowId::frmAbout, [] { return new core::frmAbout; });
     core::registerWindow(core::WindowId::frmsyspass, [] { return new core::frmsyspass; });
     core::registerWindow(core::WindowId::Frmpath, [] { return new core::Frmpath; });
+    core::registerWindow(core::WindowId::frmfind, [] { return new results::frmfind; });
+    core::registerWindow(core::WindowId::frmmonit, [] { return new results::frmmonit; });
+    core::registerWindow(core::WindowId::frmstat, [] { return new results::frmstat; });
+    interchange::attachWordCopy();
     interchange::registerCommands();
 
     if (!core::main())

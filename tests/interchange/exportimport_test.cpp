@@ -99,7 +99,7 @@ TEST_F(ExportImport, IntoAnEmptyBankGivesTheSameTestWithNewIds)
                              "WHERE tipotvet IN (1, 3))"));
     const QString p = target();
     exportDemo(p);
-    const db::SystemFiles& to = emptyBank();
+    const core::SystemFiles& to = emptyBank();
     // Rows already there, so that no new id can equal an old one by chance.
     {
         RawFile m(to.main, false);
@@ -205,7 +205,7 @@ TEST_F(ExportImport, AFailedExportRemovesTheFilesItMadeAndKeepsThoseThatWere)
 
 struct TargetCase {
     const char* name;
-    std::function<QString(const db::SystemFiles&, const QString& dir)> path;
+    std::function<QString(const core::SystemFiles&, const QString& dir)> path;
     bool refused;
 };
 
@@ -241,16 +241,16 @@ TEST_P(ExportTarget, TheSystemsOwnFilesAndForeignFilesAreRefused)
 INSTANTIATE_TEST_SUITE_P(
     Paths, ExportTarget,
     ::testing::Values(
-        TargetCase{"MainDatabase", [](const db::SystemFiles& f, const QString&) { return f.main; }, true},
-        TargetCase{"PicturesDatabase", [](const db::SystemFiles& f, const QString&) { return f.pictures; }, true},
-        TargetCase{"WorkgroupFile", [](const db::SystemFiles& f, const QString&) { return f.workgroup; }, true},
+        TargetCase{"MainDatabase", [](const core::SystemFiles& f, const QString&) { return f.main; }, true},
+        TargetCase{"PicturesDatabase", [](const core::SystemFiles& f, const QString&) { return f.pictures; }, true},
+        TargetCase{"WorkgroupFile", [](const core::SystemFiles& f, const QString&) { return f.workgroup; }, true},
         TargetCase{"MainThroughDotDot",
-                   [](const db::SystemFiles&, const QString& d) { return d + QStringLiteral("/sub/../ZEDO32.MDB"); },
+                   [](const core::SystemFiles&, const QString& d) { return d + QStringLiteral("/sub/../ZEDO32.MDB"); },
                    true},
         TargetCase{"AnswersThroughALink",
-                   [](const db::SystemFiles&, const QString& d) { return d + QStringLiteral("/link.mdb"); }, true},
+                   [](const core::SystemFiles&, const QString& d) { return d + QStringLiteral("/link.mdb"); }, true},
         TargetCase{"CompanionWouldBeAnOwnFile",
-                   [](const db::SystemFiles& f, const QString& d) {
+                   [](const core::SystemFiles& f, const QString& d) {
                        // The companion of "…/x" + "VOPRPICI" less four is "…/VOPR_pic.mdb": not ours; a
                        // system folder holding a "_pic.mdb" of its own is the case that matters.
                        QFile::copy(f.pictures, d + QStringLiteral("/own_pic.mdb"));
@@ -258,13 +258,14 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    false},
         TargetCase{"ATextFile",
-                   [](const db::SystemFiles&, const QString& d) { return d + QStringLiteral("/notes.txt"); }, true},
-        TargetCase{"AFolder", [](const db::SystemFiles&, const QString& d) { return d + QStringLiteral("/sub"); },
+                   [](const core::SystemFiles&, const QString& d) { return d + QStringLiteral("/notes.txt"); }, true},
+        TargetCase{"AFolder", [](const core::SystemFiles&, const QString& d) { return d + QStringLiteral("/sub"); },
                    true},
-        TargetCase{"ANewFile", [](const db::SystemFiles&, const QString& d) { return d + QStringLiteral("/new.mdb"); },
-                   false},
+        TargetCase{"ANewFile",
+                   [](const core::SystemFiles&, const QString& d) { return d + QStringLiteral("/new.mdb"); }, false},
         TargetCase{"AnEarlierExport",
-                   [](const db::SystemFiles&, const QString& d) { return d + QStringLiteral("/earlier.mdb"); }, false}),
+                   [](const core::SystemFiles&, const QString& d) { return d + QStringLiteral("/earlier.mdb"); },
+                   false}),
     [](const ::testing::TestParamInfo<TargetCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ExportImport, ADisciplineNamedInOtherLettersIsTheSameDiscipline)

@@ -145,7 +145,7 @@ class DemoBank : public dbtest::SystemFilesTest
         rs->update();
     }
 
-    QStringList describe(qint32 scenarioid, const db::SystemFiles& f)
+    QStringList describe(qint32 scenarioid, const core::SystemFiles& f)
     {
         db::Workspace& ws = db::Engine::instance().defaultWorkspace();
         auto m = ws.openDatabase(f.main, false, true);
@@ -155,10 +155,10 @@ class DemoBank : public dbtest::SystemFilesTest
     QStringList describe(qint32 scenarioid) { return describe(scenarioid, files); }
 
     // A second bank with no rows at all, opened under the same account.
-    const db::SystemFiles& emptyBank()
+    const core::SystemFiles& emptyBank()
     {
         if (other.main.isEmpty())
-            other = db::createSystemFiles(otherDir.path(), dbtest::password);
+            other = core::createSystemFiles(otherDir.path(), dbtest::password);
         return other;
     }
 
@@ -169,7 +169,7 @@ class DemoBank : public dbtest::SystemFilesTest
     }
 
     QTemporaryDir otherDir;
-    db::SystemFiles other;
+    core::SystemFiles other;
 };
 
 } // namespace ictest

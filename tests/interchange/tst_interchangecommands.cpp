@@ -1,6 +1,7 @@
 // The interchange and maintenance commands as a user meets them in the main menu window: every
 // message and file dialog through the scripted prompt.
 
+#include "app/mkdb/demobank.h"
 #include "core/frmmenufixture.h"
 #include "interchange/commands.h"
 #include "interchange/externaldb.h"
@@ -38,7 +39,7 @@ class tst_interchangecommands : public QObject
     void init()
     {
         bank = std::make_unique<Bank>();
-        db::fillDemoBank(bank->files(), ownerPassword);
+        demobank::fillDemoBank(bank->files(), ownerPassword);
         // The first question carries a picture, so that the companion has something to carry.
         rawExec(bank->files().main, "UPDATE voprosi SET tipvopros = 2 WHERE numvopr = 1");
         bank->addPicture(firstQuestion());
@@ -93,7 +94,7 @@ class tst_interchangecommands : public QObject
         // The program started again finds it all in place.
         core::resetNavigation();
         settle();
-        const db::SystemFiles f = bank->files();
+        const core::SystemFiles f = bank->files();
         core::resetGlobals();
         core::globals().dsn = f.main;
         core::globals().dsn1 = f.answers;

@@ -1,0 +1,345 @@
+// The result-viewing windows' statements on large banks, each against raw SQLite running the
+// same statement (as the engine translates it) in the same run; the ratios are printed at the
+// end. See README.md beside this file.
+
+#include "core/systemfiles.h"
+#include "platform/db/connection.h"
+#include "platform/db/engine.h"
+#include "platform/db/jetsql.h"
+#include "results/frmapp_answers.h"
+#include "results/frmresul_text.h"
+#include "results/querybuilder.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace
+{
+
+const QString password = QStringLiteral("bench-owner");
+constexpr int countAttempts = 1000000;
+constexpr int listAttempts = 100000;
+constexpr int appealAnswers = 100;
+constexpr int appealId = 77;
+
+sqlite3* openRaw(const QString& path, int flags = SQLITE_OPEN_READWRITE)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+void exec(sqlite3* db, const std::string& sql)
+{
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+// A bank of `attempts` attempts: 5 disciplines of 10 tests, 40 groups of 100 examinees, the four
+// status texts, 120 days and 600 start minutes; the attempt `appealId` has 100 answers to the 100
+// questions of its test.
+core::SystemFiles makeBank(const QString& dir, int attempts)
+{
+    const core::SystemFiles f = core::createSystemFiles(dir, password);
+    sqlite3* db = openRaw(f.main);
+    exec(db, "BEGIN");
+    for (int d = 1; d <= 5; ++d)
+        exec(db, "INSERT INTO disciplini(disciplina) VALUES ('Дисциплина " + std::to_string(d) + "')");
+    for (int s = 1; s <= 50; ++s)
+        exec(db, "INSERT INTO scenarii(scenario, disciplinaid, tipcon, msgzagolovok1, msgzagolovok2) VALUES ('Тест " +
+                     std::to_string(s) + "', " + std::to_string(1 + (s - 1) / 10) + ", 0, 'низкий', 'средний')");
+    for (int g = 1; g <= 40; ++g)
+        exec(db, "INSERT INTO groupi(groupname) VALUES ('Группа " + std::to_string(g) + "')");
+    for (int u = 1; u <= 4000; ++u)
+        exec(db, "INSERT INTO polsovateli(groupid, family, name, otche, parol) VALUES (" + std::to_string(1 + u % 40) +
+                     ", 'Фамилия " + std::to_string(u % 1000) + "', 'Имя', 'Отчество', 'x')");
+    exec(db, "INSERT INTO prertext(prerivan, text) VALUES (0, 'Тестирование не завершено'), (1, 'Тестирование "
+             "завершено'), (2, 'Прервано по времени'), (3, 'Прервано преподавателем')");
+    for (int q = 1; q <= appealAnswers; ++q)
+        exec(db, "INSERT INTO voprosi(vopros, tipotvet, heightvopr, numvopr, pometka, scenarioid, tipvopros) VALUES "
+                 "('Вопрос " +
+                     std::to_string(q) + "', " + std::to_string(1 + q % 5) + ", 1, " + std::to_string(q) +
+                     ", 0, 1, 0)");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO oprosi(polsovatelid, scenarioid, datebegin, timebegin, timeend, nvopr, npravil, "
+                       "procent, ocenka, zachet, scentipcon, prerivan, ncomputer) VALUES (?1, ?2, ?3, ?4, ?5, 20, ?6, "
+                       "?7, ?8, 'зачет', ?9, ?10, 'КЛАСС1-01')",
+                       -1, &st, nullptr);
+    char day[32], start[32], end[32];
+    for (int i = 1; i <= attempts; ++i) {
+        const int d = i % 120;
+        std::snprintf(day, sizeof day, "2024-%02d-%02d 00:00:00", 1 + d / 28, 1 + d % 28);
+        const int m = 8 * 60 + (i * 7) % 600;
+        std::snprintf(start, sizeof start, "1899-12-30 %02d:%02d:00", m / 60, m % 60);
+        std::snprintf(end, sizeof end, "1899-12-30 %02d:%02d:30", (m + 25) / 60 % 24, (m + 25) % 60);
+        sqlite3_bind_int(st, 1, 1 + i % 4000);
+        sqlite3_bind_int(st, 2, 1 + i % 50);
+        sqlite3_bind_text(st, 3, day, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 4, start, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 5, end, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 6, i % 21);
+        sqlite3_bind_double(st, 7, (i % 21) * 100.0 / 20);
+        sqlite3_bind_int(st, 8, 2 + i % 4);
+        sqlite3_bind_int(st, 9, i % 5);
+        sqlite3_bind_int(st, 10, i % 4);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    // The appeal's attempt is of the test with the questions, under the rating scheme.
+    exec(db, "UPDATE oprosi SET scenarioid=1, scentipcon=2 WHERE oprosid=" + std::to_string(appealId));
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+
+    sqlite3* ans = openRaw(f.answers);
+    exec(ans, "BEGIN");
+    for (int q = 1; q <= appealAnswers; ++q)
+        exec(ans, "INSERT INTO otveti(oprosid, voprosid, al1, al2, al3, textotvet, itog) VALUES (" +
+                      std::to_string(appealId) + ", " + std::to_string(q) + ", 1, 0, 2, 'ответ', " +
+                      std::to_string(q % 3) + ")");
+    // Answers of other attempts around it.
+    for (int o = 1; o <= 2000; ++o)
+        for (int q = 1; q <= 20; ++q)
+            if (o != appealId)
+                exec(ans, "INSERT INTO otveti(oprosid, voprosid, al1, itog) VALUES (" + std::to_string(o) + ", " +
+                              std::to_string(q) + ", 1, 1)");
+    exec(ans, "COMMIT");
+    sqlite3_close(ans);
+    return f;
+}
+
+struct Banks {
+    QTemporaryDir dir{QDir::temp().filePath(QStringLiteral("ruvidadi-results-bench-XXXXXX"))};
+    core::SystemFiles big = makeBank(dir.filePath(QStringLiteral("big")), countAttempts);
+    core::SystemFiles mid = makeBank(dir.filePath(QStringLiteral("mid")), listAttempts);
+
+    Banks()
+    {
+        db::Engine& e = db::Engine::instance();
+        e.setSystemDB(big.workgroup);
+        e.setDefaultUser(core::ownerAccount);
+        e.setDefaultPassword(password);
+    }
+};
+
+Banks& banks()
+{
+    static Banks b;
+    return b;
+}
+
+// The SQLite text the engine runs for a statement, for the raw side to run the same.
+std::string translated(const QString& path, const QString& jet)
+{
+    db::Connection::Options o;
+    o.readOnly = true;
+    o.user = core::ownerAccount;
+    auto c = db::Connection::open(path, o);
+    return c->translate(jet).sql.toStdString();
+}
+
+sqlite3* openRawReadOnly(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    db::jetsql::registerFunctions(db);
+    return db;
+}
+
+// Two values of criterion k (-1: two values of every criterion).
+results::CriterionLists twoValues(int k)
+{
+    static const std::array<QStringList, results::criterionCount> v{{
+        {QStringLiteral("Дисциплина 1"), QStringLiteral("Дисциплина 2")},
+        {QStringLiteral("Тест 3"), QStringLiteral("Тест 7")},
+        {QStringLiteral("Группа 5"), QStringLiteral("Группа 6")},
+        {QStringLiteral("Фамилия 10"), QStringLiteral("Фамилия 20")},
+        {QStringLiteral("05.03.2024"), QStringLiteral("06.03.2024")},
+        {QStringLiteral("9:00:00"), QStringLiteral("10:30:00")},
+        {QStringLiteral("Прервано по времени"), QStringLiteral("Прервано преподавателем")},
+    }};
+    results::CriterionLists lists;
+    for (int i = 0; i < results::criterionCount; ++i)
+        if (k < 0 || k == i)
+            lists[size_t(i)] = v[size_t(i)];
+    return lists;
+}
+
+const char* const kindNames[] = {"disciplines", "tests", "groups", "families", "dates", "times", "statuses", "all"};
+
+void engineCount(benchmark::State& state)
+{
+    const int k = int(state.range(0));
+    const QString sql = results::buildSearch(twoValues(k < 7 ? k : -1)).countsql;
+    auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(banks().big.main, false, true);
+    qint64 n = 0;
+    for (auto _ : state) {
+        auto rs = maindb->openRecordset(sql, db::RecordsetType::Snapshot);
+        n = rs->value(QStringLiteral("oproskol")).toLong();
+    }
+    state.counters["found"] = double(n);
+}
+
+void rawCount(benchmark::State& state)
+{
+    const int k = int(state.range(0));
+    const std::string sql = translated(banks().big.main, results::buildSearch(twoValues(k < 7 ? k : -1)).countsql);
+    sqlite3* db = openRawReadOnly(banks().big.main);
+    qint64 n = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        sqlite3_step(st);
+        n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    state.counters["found"] = double(n);
+}
+
+QString listSql()
+{
+    return results::oprosBase() + results::orderClause(true, true, true);
+}
+
+// The fill as the result list does it apart from the grid: the snapshot, its count from the last
+// row, then every row turned into its 13 cell texts.
+void engineList(benchmark::State& state)
+{
+    auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(banks().mid.main, false, true);
+    for (auto _ : state) {
+        auto rs = maindb->openRecordset(listSql(), db::RecordsetType::Snapshot);
+        rs->moveLast();
+        const int count = rs->recordCount();
+        rs->moveFirst();
+        const results::ResulColumns columns(*rs);
+        qint64 chars = 0;
+        for (int i = 1; i <= count; ++i) {
+            const auto texts = columns.texts(*rs, i);
+            chars += texts[2].size();
+            rs->moveNext();
+        }
+        benchmark::DoNotOptimize(chars);
+        if (count != listAttempts)
+            state.SkipWithError("wrong row count");
+    }
+}
+
+// The same statement stepped raw, every column read as text.
+void rawList(benchmark::State& state)
+{
+    const std::string sql = translated(banks().mid.main, listSql());
+    sqlite3* db = openRawReadOnly(banks().mid.main);
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        qint64 rows = 0, bytes = 0;
+        const int n = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < n; ++c)
+                bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(bytes);
+        if (rows != listAttempts)
+            state.SkipWithError("wrong row count");
+    }
+    sqlite3_close(db);
+}
+
+void engineAppeal(benchmark::State& state)
+{
+    auto& ws = db::Engine::instance().defaultWorkspace();
+    for (auto _ : state) {
+        auto maindb = ws.openDatabase(banks().mid.main, false, true);
+        auto answersdb = ws.openDatabase(banks().mid.answers, false, true);
+        const results::Appeal a = results::readAppeal(*maindb, *answersdb, appealId);
+        qint64 chars = 0;
+        for (const results::AppAnswer& r : a.appanswers)
+            chars += results::givenAnswerText(r).size();
+        benchmark::DoNotOptimize(chars);
+        if (a.appanswers.size() != size_t(appealAnswers))
+            state.SkipWithError("wrong answer count");
+    }
+}
+
+void rawAppeal(benchmark::State& state)
+{
+    const std::string header = translated(banks().mid.main, results::appHeaderSql(appealId));
+    const std::string questions = translated(banks().mid.main, results::appQuestionsSql(appealId));
+    const std::string answers = translated(banks().mid.answers, results::appAnswersSql(appealId, 2));
+    auto all = [](sqlite3* db, const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        qint64 rows = 0;
+        const int n = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < n; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        }
+        sqlite3_finalize(st);
+        return rows;
+    };
+    for (auto _ : state) {
+        sqlite3* m = openRawReadOnly(banks().mid.main);
+        sqlite3* a = openRawReadOnly(banks().mid.answers);
+        all(m, header);
+        all(m, questions);
+        if (all(a, answers) != appealAnswers)
+            state.SkipWithError("wrong answer count");
+        sqlite3_close(a);
+        sqlite3_close(m);
+    }
+}
+
+class Reporter : public benchmark::ConsoleReporter
+{
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                seconds[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+BENCHMARK(engineCount)->Name("count/engine")->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(rawCount)->Name("count/raw")->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(engineList)->Name("list fill/engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(rawList)->Name("list fill/raw")->Unit(benchmark::kMillisecond);
+BENCHMARK(engineAppeal)->Name("appeal/engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(rawAppeal)->Name("appeal/raw")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    banks(); // the data first, outside every measurement
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& s = reporter.seconds;
+    auto ratio = [&](const std::string& what, const std::string& a, const std::string& b, const char* target) {
+        if (s.count(a) && s.count(b) && s[b] > 0)
+            std::printf("%-52s %8.1f ms %6.2fx   (%s)\n", what.c_str(), s[a] * 1000, s[a] / s[b], target);
+    };
+    std::printf("\nRatios, engine against raw SQLite:\n");
+    for (int k = 0; k <= 7; ++k)
+        ratio(std::string("count on 1,000,000, two values of ") + kindNames[k], "count/engine/" + std::to_string(k),
+              "count/raw/" + std::to_string(k), "target 1.3x");
+    ratio("list fill texts of 100,000 rows, full view", "list fill/engine", "list fill/raw", "under 1 s");
+    ratio("appeal of an attempt of 100 answers", "appeal/engine", "appeal/raw", "engine against raw");
+    return 0;
+}

@@ -1,0 +1,203 @@
+#include "results/frmresul_text.h"
+
+#include "platform/db/engine.h"
+#include "platform/regional.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace results
+{
+
+const std::array<QString, resulColumns>& resulHeaders()
+{
+    static const std::array<QString, resulColumns> h{QStringLiteral("№"),          QStringLiteral("Группа"),
+                                                     QStringLiteral("Фамилия"),    QStringLiteral("Название теста"),
+                                                     QStringLiteral("Код опроса"), QStringLiteral("Дата"),
+                                                     QStringLiteral("Время"),      QStringLiteral("Длит."),
+                                                     QStringLiteral("Всего"),      QStringLiteral("Верно"),
+                                                     QStringLiteral(" % "),        QStringLiteral("Оценка"),
+                                                     QStringLiteral("Статус")};
+    return h;
+}
+
+const std::array<int, resulColumns>& resulColwidths()
+{
+    static const std::array<int, resulColumns> w{405, 1005, 1680, 3000, 0, 765, 765, 735, 555, 570, 420, 990, 1200};
+    return w;
+}
+
+std::array<int, resulColumns> viewWidths(ResulView view)
+{
+    static const std::array<int, 5> small{1, 2, 3, 5, 11};
+    static const std::array<int, 8> large{1, 2, 3, 5, 8, 9, 10, 11};
+    static const std::array<int, 11> big{1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12};
+    std::array<int, resulColumns> w{};
+    w[0] = resulColwidths()[0];
+    auto show = [&w](const auto& columns) {
+        for (int c : columns)
+            w[static_cast<size_t>(c)] = resulColwidths()[static_cast<size_t>(c)];
+    };
+    switch (view) {
+    case ResulView::Small:
+        show(small);
+        break;
+    case ResulView::Large:
+        show(large);
+        break;
+    case ResulView::Big:
+        show(big);
+        break;
+    }
+    return w;
+}
+
+QString orderClause(bool byGroup, bool byFamily, bool byDate)
+{
+    QString s;
+    if (byGroup) {
+        s = QStringLiteral(" order by groupi.groupname");
+        if (byFamily)
+            s += QStringLiteral(" ,polsovateli.family");
+        if (byDate)
+            s += QStringLiteral(" ,oprosi.datebegin desc");
+        return s + QStringLiteral(", oprosi.timebegin");
+    }
+    if (byFamily) {
+        s = QStringLiteral("  order by polsovateli.family");
+        if (byDate)
+            s += QStringLiteral("  ,oprosi.datebegin desc");
+        return s + QStringLiteral(", oprosi.timebegin");
+    }
+    if (byDate)
+        return QStringLiteral("  order by oprosi.datebegin desc") + QStringLiteral(", oprosi.timebegin");
+    return QStringLiteral("  order by oprosi.timebegin");
+}
+
+QString shortName(const db::Value& family, const db::Value& name, const db::Value& otche)
+{
+    QString s = family.toText();
+    const QString n = name.toText();
+    const QString o = otche.toText();
+    if (!n.isEmpty())
+        s += QLatin1Char(' ') + n.left(1) + QLatin1Char('.');
+    if (!o.isEmpty())
+        s += o.left(1) + QLatin1Char('.');
+    return s;
+}
+
+QString dateCell(const db::Value& datebegin)
+{
+    if (datebegin.isNull())
+        return {};
+    const QDateTime d = datebegin.toDate();
+    if (!d.isValid())
+        return {};
+    QString s = regional::formatDate(d.date());
+    if (d.time() != QTime(0, 0))
+        s += QLatin1Char(' ') + regional::formatTime(d.time());
+    return s;
+}
+
+QString timeCell(const db::Value& timebegin)
+{
+    if (timebegin.isNull())
+        return {};
+    const QDateTime t = timebegin.toDate();
+    return t.isValid() ? regional::formatTime(t.time()) : QString();
+}
+
+QString durationCell(const db::Value& timebegin, const db::Value& timeend)
+{
+    if (timebegin.isNull() || timeend.isNull())
+        return {};
+    const QDateTime b = timebegin.toDate();
+    const QDateTime e = timeend.toDate();
+    if (!b.isValid() || !e.isValid())
+        return {};
+    constexpr int dayMs = 24 * 60 * 60 * 1000;
+    int ms = e.time().msecsSinceStartOfDay() - b.time().msecsSinceStartOfDay();
+    if (ms < 0)
+        ms += dayMs; // the attempt went past midnight
+    return regional::formatTime(QTime(0, 0).addSecs(((ms + 500) / 1000) % (24 * 60 * 60)));
+}
+
+QString percentCell(const db::Value& procent)
+{
+    if (procent.isNull())
+        return {};
+    const double tenths = std::nearbyint(procent.toDouble() * 10.0); // halves to even
+    return regional::formatNumber(tenths / 10.0);
+}
+
+ResulColumns::ResulColumns(const db::Recordset& rs)
+    : groupname(rs.fieldIndex(QStringLiteral("groupname"))), family(rs.fieldIndex(QStringLiteral("family"))),
+      name(rs.fieldIndex(QStringLiteral("name"))), otche(rs.fieldIndex(QStringLiteral("otche"))),
+      scenario(rs.fieldIndex(QStringLiteral("scenario"))), oprosid(rs.fieldIndex(QStringLiteral("oprosid"))),
+      datebegin(rs.fieldIndex(QStringLiteral("datebegin"))), timebegin(rs.fieldIndex(QStringLiteral("timebegin"))),
+      timeend(rs.fieldIndex(QStringLiteral("timeend"))), nvopr(rs.fieldIndex(QStringLiteral("nvopr"))),
+      npravil(rs.fieldIndex(QStringLiteral("npravil"))), procent(rs.fieldIndex(QStringLiteral("procent"))),
+      ocenka(rs.fieldIndex(QStringLiteral("ocenka"))), zachet(rs.fieldIndex(QStringLiteral("zachet"))),
+      scentipcon(rs.fieldIndex(QStringLiteral("scentipcon"))), text(rs.fieldIndex(QStringLiteral("text")))
+{
+    for (int i = 0; i < 5; ++i)
+        levels[size_t(i)] = rs.fieldIndex(QStringLiteral("msgzagolovok%1").arg(i + 1));
+    // The query is the search's; a column it lacks is an error of the program, not of the data.
+    for (int c : {groupname, family, name, otche, scenario, oprosid, datebegin, timebegin, timeend, nvopr, npravil,
+                  procent, ocenka, zachet, scentipcon, text})
+        if (c < 0)
+            throw std::runtime_error("the attempt query lacks a result column");
+}
+
+std::array<QString, resulColumns> ResulColumns::texts(const db::Recordset& rs, int rowNumber) const
+{
+    auto v = [&rs](int c) { return c < 0 ? db::Value() : rs.value(c); };
+    MarkInput mark{
+        v(scentipcon), v(ocenka), v(zachet), {v(levels[0]), v(levels[1]), v(levels[2]), v(levels[3]), v(levels[4])}};
+    const db::Value begin = v(timebegin);
+    return {QString::number(rowNumber),
+            v(groupname).toText(),
+            shortName(v(family), v(name), v(otche)),
+            v(scenario).toText(),
+            v(oprosid).toText(),
+            dateCell(v(datebegin)),
+            timeCell(begin),
+            durationCell(begin, v(timeend)),
+            v(nvopr).toText(),
+            v(npravil).toText(),
+            percentCell(v(procent)),
+            markText(mark),
+            v(text).toText()};
+}
+
+std::optional<qint32> idFromCell(const QString& text)
+{
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok);
+    if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(v);
+}
+
+std::optional<DeleteStatements> deletionStatements(const QStringList& idCells)
+{
+    if (idCells.isEmpty())
+        return std::nullopt;
+    DeleteStatements d{QStringLiteral("delete from oprosi where oprosi.oprosid="),
+                       QStringLiteral("delete from otveti where otveti.oprosid=")};
+    for (qsizetype i = 0; i < idCells.size(); ++i) {
+        const std::optional<qint32> id = idFromCell(idCells[i]);
+        if (!id)
+            return std::nullopt;
+        if (i > 0) {
+            d.main += QStringLiteral(" or oprosi.oprosid=");
+            d.answers += QStringLiteral(" or otveti.oprosid=");
+        }
+        d.main += QString::number(*id);
+        d.answers += QString::number(*id);
+    }
+    return d;
+}
+
+} // namespace results

@@ -1,0 +1,77 @@
+#pragma once
+
+// What the result list writes into its grid and sends to the databases, apart from the window:
+// the cell texts of one attempt, the ordering clause, the column widths of the views and the
+// deletion statements.
+
+#include "platform/db/value.h"
+
+#include "results/mark.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace db
+{
+class Recordset;
+}
+
+namespace results
+{
+
+inline constexpr int resulColumns = 13;
+inline constexpr int resulIdColumn = 4; // "Код опроса", never shown
+
+// Headers of columns 0..12.
+const std::array<QString, resulColumns>& resulHeaders();
+// Widths in twips of columns 0..12 when shown.
+const std::array<int, resulColumns>& resulColwidths();
+
+enum class ResulView { Small, Large, Big }; // "краткий", "средний", "полный"
+// The widths of columns 0..12 in the view: 0 for a column the view hides.
+std::array<int, resulColumns> viewWidths(ResulView view);
+
+// The ordering clause for the ticked order items: by group, by family, by start day (newest
+// first), always last by start time.
+QString orderClause(bool byGroup, bool byFamily, bool byDate);
+
+// "Фамилия И.О.": the initials of the name and patronymic that are present.
+QString shortName(const db::Value& family, const db::Value& name, const db::Value& otche);
+// The start day in the short date form, followed by the time when it is not midnight.
+QString dateCell(const db::Value& datebegin);
+// The time of day of the start.
+QString timeCell(const db::Value& timebegin);
+// End minus start as hours, minutes and seconds; across midnight when the end is the earlier
+// time of day; empty without either time.
+QString durationCell(const db::Value& timebegin, const db::Value& timeend);
+// One decimal, halves to even, decimal comma, no trailing zero; empty for Null.
+QString percentCell(const db::Value& procent);
+
+// The result columns of the attempt query, looked up once per fill.
+class ResulColumns
+{
+  public:
+    explicit ResulColumns(const db::Recordset& rs);
+    // The 13 cell texts of the current row of rs as grid row `rowNumber`.
+    std::array<QString, resulColumns> texts(const db::Recordset& rs, int rowNumber) const;
+
+  private:
+    int groupname, family, name, otche, scenario, oprosid, datebegin, timebegin, timeend, nvopr, npravil, procent,
+        ocenka, zachet, scentipcon, text;
+    std::array<int, 5> levels;
+};
+
+// An id cell as the whole number it holds; nothing when it holds anything else.
+std::optional<qint32> idFromCell(const QString& text);
+
+struct DeleteStatements {
+    QString main;    // on the main database
+    QString answers; // on the answers database
+};
+// One statement per database over the ids of the selected rows, in row order; nothing when the
+// list is empty or a cell holds no whole number, so no statement is sent on a doubtful id.
+std::optional<DeleteStatements> deletionStatements(const QStringList& idCells);
+
+} // namespace results
