@@ -117,6 +117,11 @@ void mnuscenimportClick(frmmenu& w)
         return;
     const QString exportpath = *chosen;
     setExportpath(w, exportpath);
+    if (namesOneOf(exportpath, {g.dsn, g.dsn1, g.dsn2, db::Engine::instance().systemDB()})) {
+        say(QStringLiteral("Файл ") + exportpath +
+            QStringLiteral(" — это база данных самой системы, а не внешняя база данных теста. Импорт не выполнен."));
+        return;
+    }
     try {
         // Painting goes on while the questions are copied; no other command can start meanwhile.
         const ImportResult r = importTest(g.dsn, g.dsn2, exportpath,

@@ -27,15 +27,6 @@ QString resolved(const QString& path)
     return folder.isEmpty() ? clean : folder + QLatin1Char('/') + fi.fileName();
 }
 
-bool isOwnFile(const QString& path, const QStringList& ownFiles)
-{
-    const QString target = resolved(path);
-    for (const QString& own : ownFiles)
-        if (!own.isEmpty() && resolved(own) == target)
-            return true;
-    return false;
-}
-
 bool opensAsDatabase(const QString& path)
 {
     try {
@@ -68,13 +59,22 @@ db::Value textOrEmpty(const db::Value& v)
 
 } // namespace
 
+bool namesOneOf(const QString& path, const QStringList& files)
+{
+    const QString target = resolved(path);
+    for (const QString& own : files)
+        if (!own.isEmpty() && resolved(own) == target)
+            return true;
+    return false;
+}
+
 QString exportTargetRefusal(const QString& path, const QStringList& ownFiles)
 {
     const QString companion = companionPath(path);
-    if (isOwnFile(path, ownFiles))
+    if (namesOneOf(path, ownFiles))
         return QStringLiteral("Файл ") + path +
                QStringLiteral(" — это база данных самой системы. Экспорт в него не выполнен; выберите другой файл.");
-    if (isOwnFile(companion, ownFiles))
+    if (namesOneOf(companion, ownFiles))
         return QStringLiteral("Рисунки теста были бы записаны в файл ") + companion +
                QStringLiteral(", а это база данных самой системы. Экспорт не выполнен; выберите другой файл.");
     for (const QString& p : {path, companion}) {

@@ -17,6 +17,9 @@ namespace interchange
 // existing file that is not a database of ours. The message names the file.
 QString exportTargetRefusal(const QString& path, const QStringList& ownFiles);
 
+// Whether the path names one of the files (compared after resolving links and "..").
+bool namesOneOf(const QString& path, const QStringList& files);
+
 // The name of the test, nothing when there is no such test.
 std::optional<QString> scenarioName(db::Database& maindb, qint32 scenarioid);
 

@@ -151,6 +151,21 @@ class tst_interchangecommands : public QObject
         QCOMPARE(bytes(dsn2), before);
     }
 
+    void theSystemsOwnDatabaseIsNoImportSource()
+    {
+        core::frmmenu* w = chosen(QStringLiteral("Основы информатики"));
+        QVERIFY(w);
+        const int tests = bank->countMain(QStringLiteral("scenarii"));
+        (*prompt)
+            ->answerOpenFile(bank->files().main)
+            .answerMessage(ui::Answer::Ok,
+                           QStringLiteral("Файл ") + bank->files().main +
+                               QStringLiteral(" — это база данных самой системы, а не внешняя база данных теста. "
+                                              "Импорт не выполнен."));
+        QVERIFY(choose(w, QStringLiteral("mnuscenimport")));
+        QCOMPARE(bank->countMain(QStringLiteral("scenarii")), tests);
+    }
+
     void aTestThatIsGoneIsNotExported()
     {
         core::frmmenu* w = chosen(QStringLiteral("Системы счисления"));
@@ -181,11 +196,18 @@ class tst_interchangecommands : public QObject
     {
         core::frmmenu* w = chosen(QStringLiteral("Основы информатики"));
         QVERIFY(w);
-        (*prompt)->answerOpenFile(bank->files().workgroup).answerMessage(ui::Answer::Ok);
+        const QString notes = QFileInfo(bank->files().main).absolutePath() + QStringLiteral("/notes.mdb");
+        {
+            QFile f(notes);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("не база данных");
+        }
+        (*prompt)->answerOpenFile(notes).answerMessage(ui::Answer::Ok);
         QVERIFY(choose(w, QStringLiteral("mnuscenimport")));
         const QString text = (*prompt)->messageTexts().value(0);
-        QVERIFY2(text.startsWith(QStringLiteral("Описание:")) &&
-                     text.contains(QStringLiteral("\nНомер: 3343\nПричина:")),
+        const QStringList lines = text.split(u'\n');
+        QVERIFY2(lines.size() == 3 && lines[0].startsWith(QStringLiteral("Описание:")) &&
+                     lines[1].startsWith(QStringLiteral("Номер: 3")) && lines[2].startsWith(QStringLiteral("Причина:")),
                  qPrintable(text));
     }
 
