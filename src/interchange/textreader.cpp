@@ -182,7 +182,7 @@ QString readerMessage(const TextReadResult& r)
     QString text = QStringLiteral("Конвертировано ") + QString::number(r.stored) + QStringLiteral(" вопросов.");
     if (r.stopLine > 0)
         text += QStringLiteral("\nЧтение остановлено на строке ") + QString::number(r.stopLine) + QStringLiteral(": ") +
-                r.fault + (r.fault.endsWith(u'.') ? QString() : QStringLiteral("."));
+                r.fault + (r.fault.endsWith(u'.') || r.fault.contains(u'\n') ? QString() : QStringLiteral("."));
     else if (r.stored == 0 && r.noCrLineEnds)
         text += QStringLiteral("\nВ файле нет концов строк CR: строки разделены одним символом LF, и весь файл "
                                "читается как одна строка. Сохраните его с концами строк CR LF.");

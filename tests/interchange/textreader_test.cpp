@@ -149,6 +149,11 @@ TEST_F(TextReader, AQuestionTheDatabaseRefusesHalfwayLeavesNoRowOfIt)
     EXPECT_EQ(r.stored, 1);
     EXPECT_EQ(r.stopLine, 8);
     EXPECT_TRUE(r.fault.startsWith(QStringLiteral("Описание:"))) << r.fault.toStdString();
+    const QString message = interchange::readerMessage(r);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Конвертировано 1 вопросов.\nЧтение остановлено на строке 8: "
+                                                  "Описание:")))
+        << message.toStdString();
+    EXPECT_FALSE(message.endsWith(u'.')) << message.toStdString();
     EXPECT_EQ(count(files.main, QStringLiteral("voprosi")), before.at(QStringLiteral("voprosi")) + 1);
     EXPECT_EQ(count(files.main, QStringLiteral("alotveti")), before.at(QStringLiteral("alotveti")) + 1);
     EXPECT_EQ(count(files.main, QStringLiteral("vopr_alotveti")), before.at(QStringLiteral("vopr_alotveti")) + 1);
