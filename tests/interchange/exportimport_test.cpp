@@ -257,6 +257,12 @@ INSTANTIATE_TEST_SUITE_P(
                        return d + QStringLiteral("/own.mdb");
                    },
                    false},
+        TargetCase{"ACompanionThatIsNoDatabase",
+                   [](const core::SystemFiles&, const QString& d) {
+                       QFile::copy(d + QStringLiteral("/notes.txt"), d + QStringLiteral("/report_pic.mdb"));
+                       return d + QStringLiteral("/report.mdb");
+                   },
+                   true},
         TargetCase{"ATextFile",
                    [](const core::SystemFiles&, const QString& d) { return d + QStringLiteral("/notes.txt"); }, true},
         TargetCase{"AFolder", [](const core::SystemFiles&, const QString& d) { return d + QStringLiteral("/sub"); },
