@@ -7,6 +7,7 @@
 #include "core/navigation.h"
 #include "core/startup.h"
 #include "editor/frmred.h"
+#include "interchange/commands.h"
 #include "interchange/wordcopy.h"
 #include "platform/ui/fonts.h"
 #include "results/frmfind.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     core::registerWindow(core::WindowId::frmstat, [] { return new results::frmstat; });
     interchange::attachWordCopy();
     results::attachStatisticsOutputs();
+    interchange::registerCommands();
 
     if (!core::main())
         return core::programExitCode();
