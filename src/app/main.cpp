@@ -5,7 +5,9 @@
 #include "core/navigation.h"
 #include "core/startup.h"
 #include "platform/ui/fonts.h"
+#include "results/frmapp.h"
 #include "results/frmfind.h"
+#include "results/frmresul.h"
 
 #include <QApplication>
 
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
     core::registerWindow(core::WindowId::frmsyspass, [] { return new core::frmsyspass; });
     core::registerWindow(core::WindowId::Frmpath, [] { return new core::Frmpath; });
     core::registerWindow(core::WindowId::frmfind, [] { return new results::frmfind; });
+    core::registerWindow(core::WindowId::frmresul, [] { return new results::frmresul; });
+    core::registerWindow(core::WindowId::frmapp, [] { return new results::frmapp; });
 
     if (!core::main())
         return core::programExitCode();
