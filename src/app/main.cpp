@@ -4,10 +4,13 @@
 #include "core/frmsyspass.h"
 #include "core/navigation.h"
 #include "core/startup.h"
+#include "interchange/wordcopy.h"
 #include "platform/ui/fonts.h"
 #include "results/frmapp.h"
 #include "results/frmfind.h"
+#include "results/frmmonit.h"
 #include "results/frmresul.h"
+#include "results/frmstat.h"
 
 #include <QApplication>
 
@@ -26,6 +29,9 @@ int main(int argc, char** argv)
     core::registerWindow(core::WindowId::frmfind, [] { return new results::frmfind; });
     core::registerWindow(core::WindowId::frmresul, [] { return new results::frmresul; });
     core::registerWindow(core::WindowId::frmapp, [] { return new results::frmapp; });
+    core::registerWindow(core::WindowId::frmmonit, [] { return new results::frmmonit; });
+    core::registerWindow(core::WindowId::frmstat, [] { return new results::frmstat; });
+    interchange::attachWordCopy();
 
     if (!core::main())
         return core::programExitCode();

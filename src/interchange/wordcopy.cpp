@@ -1,0 +1,226 @@
+#include "interchange/wordcopy.h"
+
+#include "core/frmmenu.h"
+#include "core/globals.h"
+#include "platform/db/engine.h"
+#include "platform/office/documentparts.h"
+#include "platform/office/office.h"
+#include "platform/ui/prompt.h"
+#include "results/rightanswer.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace interchange
+{
+
+namespace
+{
+
+const QString separator = QString(59, u'*');
+
+QString keyText(const results::QuestionKey& key)
+{
+    QStringList parts;
+    switch (key.tipotvet) {
+    case 1:
+        return key.rightNumbers.isEmpty() ? QString() : QString::number(key.rightNumbers.last());
+    case 2:
+        for (int n : key.rightNumbers)
+            parts << QString::number(n);
+        return parts.join(QStringLiteral(", "));
+    case 3:
+        return key.acceptedAnswers.join(QStringLiteral("; "));
+    case 4:
+        for (const auto& [left, right] : key.pairs)
+            parts << results::itemNumber(left) + results::answerLetter(right);
+        return parts.join(QStringLiteral(", "));
+    case 5:
+        for (int alnum : key.sequence)
+            parts << QString::number(alnum);
+        return parts.join(QStringLiteral(", "));
+    default:
+        return {};
+    }
+}
+
+QString answersParagraph(const QStringList& items)
+{
+    QString out;
+    for (qsizetype k = 0; k < items.size(); ++k)
+        out += u'\n' + QString::number(k + 1) + QStringLiteral(". ") + items[k];
+    return out;
+}
+
+QString rightItemsParagraph(const QStringList& items)
+{
+    QString out;
+    for (qsizetype j = 0; j < items.size(); ++j)
+        out += u'\n' + results::answerLetter(int(j) + 1) + QStringLiteral(") ") + items[j];
+    return out;
+}
+
+void append(office::WordDocument& doc, const QString& text)
+{
+    doc.insertAfter(text);
+    doc.insertParagraphAfter();
+}
+
+struct Question {
+    qint32 voprosid = 0;
+    db::Value numvopr;
+    qint32 tipotvet = 0;
+    QString vopros;
+    qint32 tipvopros = 0;
+    QString linkvopros;
+};
+
+void writePicture(const WordCopySources& s, office::WordDocument& doc, qint32 voprosid)
+{
+    QByteArray bytes;
+    bool found = false;
+    try {
+        auto pictures = db::Engine::instance().defaultWorkspace().openDatabase(s.dsn2, false, true);
+        auto rs =
+            pictures->openRecordset(QStringLiteral("select voprpici.voprpic from voprpici where voprpici.voprosid=") +
+                                        QString::number(voprosid),
+                                    db::RecordsetType::Snapshot);
+        if (!rs->eof()) {
+            found = true;
+            bytes = rs->value(0).toBinary();
+        }
+        rs->close();
+        pictures->close();
+    } catch (const db::Error&) {
+        // The pictures database that cannot be read is a picture that cannot be inserted.
+        found = true;
+        bytes.clear();
+    }
+    if (found)
+        office::insertStoredPicture(doc, bytes, voprosid);
+}
+
+// One question block, as voprostoword writes it.
+void voprostoword(const WordCopySources& s, office::WordDocument& doc, const Question& q, int position,
+                  const std::function<void()>& yield)
+{
+    append(doc, separator);
+    append(doc, u'*' + QString::number(position) + QStringLiteral(" (№") + q.numvopr.toText() + u')');
+    if (q.tipvopros == 1) {
+        office::insertLinkedDocument(doc, s.pathpicture, q.linkvopros);
+    } else if (q.tipvopros == 2) {
+        writePicture(s, doc, q.voprosid);
+        if (yield)
+            yield();
+    }
+    append(doc, q.vopros);
+    if (q.tipotvet < 1 || q.tipotvet > 5)
+        return;
+    // The three paragraphs are built whole before any of them is written.
+    const results::QuestionKey key =
+        results::readQuestionKey(s.maindb, q.voprosid, q.tipotvet, results::AnswerOrder::asStored);
+    if (q.tipotvet != 3)
+        append(doc, answersParagraph(key.items));
+    if (q.tipotvet == 4)
+        append(doc, rightItemsParagraph(key.rightItems));
+    append(doc, QStringLiteral("* Ответ: ") + keyText(key));
+}
+
+} // namespace
+
+WordCopyOutcome copyTestToDocument(const WordCopySources& s, office::WordDocument& doc,
+                                   const std::function<void()>& yield)
+{
+    WordCopyOutcome outcome;
+    const QString id = QString::number(s.scenarioid);
+    {
+        auto rs = s.maindb.openRecordset(
+            QStringLiteral("select disciplini.disciplina, scenarii.scenario, scenarii.scenauthor, scenarii.datesozd "
+                           "from scenarii , disciplini  ") +
+                QStringLiteral(" where scenarii.disciplinaid=disciplini.disciplinaid and scenarii.scenarioid=") + id,
+            db::RecordsetType::Snapshot);
+        if (rs->eof()) {
+            outcome.error = QStringLiteral("тест не найден в базе данных");
+            return outcome;
+        }
+        outcome.testFound = true;
+        outcome.scenario = rs->value(QStringLiteral("scenario")).toText();
+        append(doc, QStringLiteral("Тема: ") + outcome.scenario);
+        append(doc, QStringLiteral("Дисциплина: ") + rs->value(QStringLiteral("disciplina")).toText());
+        append(doc, QStringLiteral("Авторы: ") + rs->value(QStringLiteral("scenauthor")).toText());
+        append(doc, QStringLiteral("Дата: ") + rs->value(QStringLiteral("datesozd")).toText());
+        rs->close();
+    }
+
+    std::vector<Question> questions;
+    {
+        auto rs = s.maindb.openRecordset(
+            QStringLiteral("select  voprosi.voprosid, voprosi.numvopr, voprosi.tipotvet, voprosi.vopros, "
+                           "voprosi.tipvopros, voprosi.linkvopros from voprosi   where voprosi.scenarioid=") +
+                id + QStringLiteral(" order by voprosi.numvopr"),
+            db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext()) {
+            Question q;
+            q.voprosid = rs->value(0).toLong();
+            q.numvopr = rs->value(1);
+            q.tipotvet = rs->value(2).toLong();
+            q.vopros = rs->value(3).toText();
+            q.tipvopros = rs->value(4).toLong();
+            q.linkvopros = rs->value(5).toText();
+            questions.push_back(std::move(q));
+        }
+        rs->close();
+    }
+
+    for (size_t i = 0; i < questions.size(); ++i) {
+        const Question& q = questions[i];
+        try {
+            voprostoword(s, doc, q, int(i) + 1, yield);
+        } catch (const db::Error& e) {
+            outcome.stoppedAt = QStringLiteral("вопрос №%1 (%2-й по порядку)").arg(q.numvopr.toText()).arg(i + 1);
+            outcome.error = e.description();
+            return outcome;
+        }
+        ++outcome.questions;
+    }
+    return outcome;
+}
+
+void mnuscenwordClick(core::frmmenu& window)
+{
+    db::Database* maindb = window.maindb();
+    const core::Globals& g = core::globals();
+    if (!maindb) {
+        ui::prompt().message(QStringLiteral("Копирование в документ невозможно: основная база данных не открыта."),
+                             ui::Buttons::Ok, ui::Icon::Warning);
+        return;
+    }
+    // While the copy yields to the window system the window takes no commands, so nothing can
+    // close the database under it.
+    window.setEnabled(false);
+    struct Reenable {
+        core::frmmenu& w;
+        ~Reenable() { w.setEnabled(true); }
+    } reenable{window};
+
+    office::WordDocument doc;
+    const WordCopyOutcome outcome = copyTestToDocument(WordCopySources{*maindb, g.dsn2, g.pathpicture, g.curscenarioid},
+                                                       doc, [] { QCoreApplication::processEvents(); });
+    if (!outcome.testFound) {
+        ui::prompt().message(QStringLiteral("Копирование в документ не выполнено: ") + outcome.error + u'.',
+                             ui::Buttons::Ok, ui::Icon::Warning);
+        return;
+    }
+    office::office().deliver(doc, QStringLiteral("Тест ") + outcome.scenario);
+    if (!outcome.stoppedAt.isEmpty())
+        ui::prompt().message(QStringLiteral("Копирование теста в документ остановлено на: ") + outcome.stoppedAt +
+                                 QStringLiteral(".\n") + outcome.error,
+                             ui::Buttons::Ok, ui::Icon::Warning);
+}
+
+void attachWordCopy()
+{
+    core::frmmenu::setCommand(QStringLiteral("mnuscenword"), &mnuscenwordClick);
+}
+
+} // namespace interchange

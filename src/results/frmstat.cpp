@@ -1,0 +1,292 @@
+// The statistics window's shell: its layout, Activate, the attempt selection and its menu.
+
+#include "results/frmstat.h"
+
+#include "core/globals.h"
+#include "core/guard.h"
+#include "core/navigation.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/datalist.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/placement.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <map>
+
+namespace results
+{
+
+namespace
+{
+
+std::map<QString, frmstat::Command>& commands()
+{
+    static std::map<QString, frmstat::Command> registry;
+    return registry;
+}
+
+// Captions of the attempt grids' columns, by field name.
+const std::pair<const char*, const char*> attemptCaptions[] = {{"family", "Фамилия"}, {"oprosid", "Код"},
+                                                               {"datebegin", "Дата"}, {"timebegin", "Время"},
+                                                               {"npravil", "Прав."},  {"nvopr", "Всего"}};
+
+QLabel* viewLabel(QWidget* parent, const char* name, int left, int top, int width)
+{
+    QLabel* l = ui::label(parent, name, "", left, top, width, 195);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+QString testName(db::Database& maindb, qint32 scenarioid)
+{
+    auto rs = maindb.openRecordset(QStringLiteral("select scenarii.scenario from scenarii where scenarii.scenarioid=") +
+                                       QString::number(scenarioid),
+                                   db::RecordsetType::Snapshot);
+    return rs->eof() ? QString() : rs->value(0).toText();
+}
+
+} // namespace
+
+frmstat::frmstat(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmstat"));
+    setWindowTitle(QStringLiteral("СТАТИСТИКА ТРУДНОСТИ ЗАДАНИЙ"));
+
+    QMenu* mnustat = ui::menuTitle(menuBar(), "mnustat", "Статистика");
+    QAction* mnustatprint = ui::menuItem(mnustat, "mnustatprint", "Печать");
+    QAction* mnustatexcel = ui::menuItem(mnustat, "mnustatexcel", "Копировать в Excel");
+    QAction* mnustatexit = ui::menuItem(mnustat, "mnustatexit", "Выход в основное меню");
+    core::connectGuarded(mnustatprint, &QAction::triggered, this,
+                         [this] { runCommand(QStringLiteral("mnustatprint")); });
+    core::connectGuarded(mnustatexcel, &QAction::triggered, this,
+                         [this] { runCommand(QStringLiteral("mnustatexcel")); });
+    core::connectGuarded(mnustatexit, &QAction::triggered, this, &frmstat::mnustatexitClick);
+
+    auto* central = new QWidget(this);
+    QFont small = central->font();
+    small.setFamily(ui::dialogFamily());
+    small.setPointSizeF(8);
+    central->setFont(small);
+    setCentralWidget(central);
+    buildLayout(central);
+}
+
+frmstat::~frmstat()
+{
+    answersdb_.reset();
+    maindb_.reset();
+}
+
+void frmstat::buildLayout(QWidget* central)
+{
+    lblstatcaption = ui::label(central, "lblstatcaption", "Тема:", 120, 0, 495, 255);
+    QFont captionFont = lblstatcaption->font();
+    captionFont.setFamily(ui::dialogFamily());
+    captionFont.setPointSizeF(8.25);
+    captionFont.setUnderline(true);
+    lblstatcaption->setFont(captionFont);
+    lblstattema = ui::label(central, "lblstattema", "", 720, 0, 8655, 255);
+
+    frastatselect = ui::frame(central, "frastatselect", 0, 360, 9495, 5775);
+    datstatgroup = ui::place<ui::DataControl>(frastatselect, "datstatgroup", 0, 0, 0, 0);
+    datstatsource = ui::place<ui::DataControl>(frastatselect, "datstatsource", 0, 0, 0, 0);
+    datstatdest = ui::place<ui::DataControl>(frastatselect, "datstatdest", 0, 0, 0, 0);
+    dblstatgroup = ui::place<ui::DataList>(frastatselect, "dblstatgroup", 120, 240, 1335, 2205);
+    dbgstatsource = ui::place<ui::DataGrid>(frastatselect, "dbgstatsource", 1560, 240, 7815, 2775);
+    cmdstatadd = ui::button(frastatselect, "cmdstatadd", "Добавить", 120, 2640, 1095, 375);
+    cmdstataddall = ui::button(frastatselect, "cmdstataddall", "Добавить все", 120, 3120, 1335, 375);
+    dbgstatdest = ui::place<ui::DataGrid>(frastatselect, "dbgstatdest", 1560, 3120, 7815, 2535);
+    cmdstatdel = ui::button(frastatselect, "cmdstatdel", "Удалить", 240, 4080, 1095, 375);
+    cmdstatbegin = ui::button(frastatselect, "cmdstatbegin", "Статистика", 240, 5280, 1095, 375);
+
+    frastatres = ui::frame(central, "frastatres", 0, 360, 9495, 6135);
+    flxstat = ui::place<ui::FlexGrid>(frastatres, "flxstat", 120, 240, 2775, 5535);
+    lblstatvopros = viewLabel(frastatres, "lblstatvopros", 3000, 360, 6495);
+    lblstatalotvet = viewLabel(frastatres, "lblstatalotvet", 3000, 1560, 3015);
+    lblstatsootvet = viewLabel(frastatres, "lblstatsootvet", 6240, 1560, 3135);
+    lblstatotvet = viewLabel(frastatres, "lblstatotvet", 3120, 5160, 3135);
+    cmdstatresexit = ui::button(frastatres, "cmdstatresexit", "Другая статистика", 3120, 5400, 1695, 375);
+    frastatres->hide();
+
+    dblstatgroup->setRowSource(datstatgroup);
+    dblstatgroup->setListField(QStringLiteral("groupname"));
+    dblstatgroup->setBoundColumn(QStringLiteral("groupid"));
+    // Read-only: a row deleted or edited in a grid would change the attempt rows themselves (and
+    // orphan their answers) instead of the selection.
+    for (ui::DataGrid* g : {dbgstatsource, dbgstatdest})
+        g->setReadOnly(true);
+    dbgstatsource->setDataSource(datstatsource);
+    dbgstatdest->setDataSource(datstatdest);
+    for (ui::DataControl* d : {datstatgroup, datstatsource, datstatdest})
+        d->hide();
+    flxstat->setSelectionMode(ui::FlexGrid::SelectionMode::ByRow);
+
+    core::connectGuarded(dblstatgroup, &ui::DataList::click, this, &frmstat::dblstatgroupClick);
+    core::connectGuarded(flxstat, &ui::FlexGrid::click, this, &frmstat::flxstatClick);
+    core::connectGuarded(cmdstatadd, &QPushButton::clicked, this, &frmstat::cmdstataddClick);
+    core::connectGuarded(cmdstataddall, &QPushButton::clicked, this, &frmstat::cmdstataddallClick);
+    core::connectGuarded(cmdstatdel, &QPushButton::clicked, this, &frmstat::cmdstatdelClick);
+    core::connectGuarded(cmdstatbegin, &QPushButton::clicked, this, &frmstat::cmdstatbeginClick);
+    core::connectGuarded(cmdstatresexit, &QPushButton::clicked, this, &frmstat::cmdstatresexitClick);
+}
+
+void frmstat::setCommand(const QString& itemName, Command command)
+{
+    if (command)
+        commands()[itemName] = std::move(command);
+    else
+        commands().erase(itemName);
+}
+
+void frmstat::clearCommands()
+{
+    commands().clear();
+}
+
+void frmstat::runCommand(const QString& itemName)
+{
+    const auto it = commands().find(itemName);
+    if (it == commands().end())
+        return;
+    const Command command = it->second;
+    command(*this);
+}
+
+QAction* frmstat::menuItem(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+QString frmstat::statcaption() const
+{
+    return lblstatcaption->text();
+}
+
+QString frmstat::stattema() const
+{
+    return lblstattema->text();
+}
+
+void frmstat::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (activated_)
+        return;
+    activated_ = true;
+    core::runGuarded([this] { activate(); });
+}
+
+void frmstat::activate()
+{
+    const core::Globals& g = core::globals();
+    workspace_ = &db::Engine::instance().defaultWorkspace();
+    maindb_ = workspace_->openDatabase(g.dsn, false, true);
+    answersdb_ = workspace_->openDatabase(g.dsn1, false, true);
+    statopros_.clear();
+    for (ui::DataControl* d : {datstatgroup, datstatsource, datstatdest}) {
+        d->setDatabaseName(g.dsn);
+        d->setOptions(db::option::seeChanges);
+    }
+    statscenid_ = g.curscenarioid;
+    // The name of the test the computation counts, so that the heading and the numbers agree.
+    lblstattema->setText(testName(*maindb_, statscenid_));
+
+    datstatgroup->setRecordSource(statGroupsSql(statscenid_));
+    datstatgroup->refresh();
+    if (dblstatgroup->listCount() > 0) {
+        const db::Value first = dblstatgroup->boundValueAt(0);
+        dblstatgroup->setBoundText(first.toText());
+        statgroupid_ = first.toLong();
+        showGroupAttempts();
+    } else {
+        dbgcaption();
+    }
+}
+
+void frmstat::showGroupAttempts()
+{
+    datstatsource->setRecordSource(statSourceSql(statscenid_, statgroupid_));
+    datstatsource->refresh();
+    dbgcaption();
+}
+
+void frmstat::dblstatgroupClick()
+{
+    const db::Value bound = dblstatgroup->boundValue();
+    if (bound.isNull())
+        return;
+    statgroupid_ = bound.toLong();
+    showGroupAttempts();
+}
+
+void frmstat::cmdstataddClick()
+{
+    if (dbgstatsource->isEmpty())
+        return;
+    if (statopros_.add(dbgstatsource->value(QStringLiteral("oprosid")).toLong()))
+        statdest();
+}
+
+void frmstat::cmdstataddallClick()
+{
+    if (dbgstatsource->isEmpty())
+        return;
+    const int column = dbgstatsource->fieldColumn(QStringLiteral("oprosid"));
+    for (int r = 0; r < dbgstatsource->rows(); ++r)
+        statopros_.add(dbgstatsource->cellValue(r, column).toLong());
+    // Read from the cells, so the source's current row stays where the user left it.
+    statdest();
+}
+
+void frmstat::cmdstatdelClick()
+{
+    if (dbgstatdest->isEmpty())
+        return;
+    statopros_.remove(dbgstatdest->value(QStringLiteral("oprosid")).toLong());
+    statdest();
+}
+
+void frmstat::statdest()
+{
+    datstatdest->setRecordSource(statDestSql(statopros_.ids()));
+    datstatdest->refresh();
+    dbgcaptiondest();
+}
+
+namespace
+{
+
+// A grid without a record set has no columns to caption; it is left as it is.
+void captionAttemptGrid(ui::DataGrid* grid)
+{
+    for (const auto& [field, caption] : attemptCaptions)
+        grid->setFieldCaption(QString::fromLatin1(field), QString::fromUtf8(caption));
+}
+
+} // namespace
+
+void frmstat::dbgcaption()
+{
+    captionAttemptGrid(dbgstatsource);
+}
+
+void frmstat::dbgcaptiondest()
+{
+    captionAttemptGrid(dbgstatdest);
+}
+
+void frmstat::mnustatexitClick()
+{
+    core::switchwindow(core::WindowId::frmmenu);
+}
+
+} // namespace results

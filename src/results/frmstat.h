@@ -1,0 +1,122 @@
+#pragma once
+
+// "СТАТИСТИКА ТРУДНОСТИ ЗАДАНИЙ": item difficulty statistics of the current test over attempts the
+// user gathers, group by group, into the attempt selection; then one row per question number with
+// the count of answers, of right answers and their share, and the question of the chosen row with
+// its answers and its right answer. It writes nothing to any database.
+
+#include "platform/db/engine.h"
+#include "results/statistics.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace ui
+{
+class FlexGrid;
+class DataControl;
+class DataList;
+class DataGrid;
+} // namespace ui
+
+namespace results
+{
+
+class frmstat : public QMainWindow
+{
+    Q_OBJECT
+
+  public:
+    explicit frmstat(QWidget* parent = nullptr);
+    ~frmstat() override;
+
+    // The printout and the spreadsheet copy attach to "mnustatprint" and "mnustatexcel" by name;
+    // an item without a command does nothing when chosen.
+    using Command = std::function<void(frmstat&)>;
+    static void setCommand(const QString& itemName, Command command);
+    static void clearCommands();
+
+    // What those commands read: the two heading labels ("Тема:" and the test's name), the number
+    // of records of the last computation that found answers (0 before the first), and the
+    // statistics grid, cell by cell (row 0 the headers, rows 1 to statcount() the records; before
+    // the first computation the grid keeps its empty two-by-two design shape).
+    QString statcaption() const;
+    QString stattema() const;
+    qint32 statcount() const { return static_cast<qint32>(statrec_.size()); }
+    const std::vector<ItemStatistics>& statrec() const { return statrec_; }
+    int statGridRows() const;
+    int statGridCols() const;
+    QString statCell(int row, int column) const;
+
+    QAction* menuItem(const QString& name) const;
+    const AttemptSelection& selection() const { return statopros_; }
+    qint32 statrow() const { return statrow_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void buildLayout(QWidget* central);
+    void activate();
+    void runCommand(const QString& itemName);
+
+    // Attempt selection.
+    void dblstatgroupClick();
+    void cmdstataddClick();
+    void cmdstataddallClick();
+    void cmdstatdelClick();
+    void statdest();
+    void dbgcaption();
+    void dbgcaptiondest();
+    void showGroupAttempts();
+
+    // Statistics and question view.
+    void cmdstatbeginClick();
+    void cmdstatresexitClick();
+    void flxstatClick();
+    void fillStatGrid();
+    void statvopros();
+    void mnustatexitClick();
+
+    bool activated_ = false;
+    db::Workspace* workspace_ = nullptr;
+    std::unique_ptr<db::Database> maindb_;
+    std::unique_ptr<db::Database> answersdb_;
+    qint32 statscenid_ = 0;
+    qint32 statgroupid_ = 0;
+    AttemptSelection statopros_;
+    std::vector<ItemStatistics> statrec_;
+    qint32 statrow_ = 0;
+
+    QLabel* lblstatcaption = nullptr;
+    QLabel* lblstattema = nullptr;
+    QGroupBox* frastatselect = nullptr;
+    ui::DataList* dblstatgroup = nullptr;
+    ui::DataGrid* dbgstatsource = nullptr;
+    ui::DataGrid* dbgstatdest = nullptr;
+    ui::DataControl* datstatgroup = nullptr;
+    ui::DataControl* datstatsource = nullptr;
+    ui::DataControl* datstatdest = nullptr;
+    QPushButton* cmdstatadd = nullptr;
+    QPushButton* cmdstataddall = nullptr;
+    QPushButton* cmdstatdel = nullptr;
+    QPushButton* cmdstatbegin = nullptr;
+
+    QGroupBox* frastatres = nullptr;
+    ui::FlexGrid* flxstat = nullptr;
+    QLabel* lblstatvopros = nullptr;
+    QLabel* lblstatalotvet = nullptr;
+    QLabel* lblstatsootvet = nullptr;
+    QLabel* lblstatotvet = nullptr;
+    QPushButton* cmdstatresexit = nullptr;
+};
+
+} // namespace results

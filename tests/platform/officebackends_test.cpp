@@ -1,0 +1,135 @@
+// The real printer, word processor and spreadsheet write their files; these read them back.
+
+#include "platform/office/office.h"
+#include "platform/ui/opener.h"
+#include "platform/ui/scriptedprompt.h"
+#include "prompt_gtest.h"
+#include "support/ziparchive.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace
+{
+
+class RealOffice : public testing::Test
+{
+  protected:
+    void SetUp() override { office::setDocumentsFolder(dir.filePath("docs")); }
+    void TearDown() override { office::setDocumentsFolder({}); }
+    QStringList files() const { return QDir(dir.filePath("docs")).entryList(QDir::Files | QDir::Hidden); }
+    QTemporaryDir dir;
+    ui::ScopedOpener opener;
+    ui::ScopedPrompt prompt;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(RealOffice, PrinterWithoutAPrinterWritesAPdfOfThePagesAndOpensIt)
+{
+    auto p = office::newQtPrinter(QStringLiteral("Результаты контроля"), true);
+    p->setFontName(QStringLiteral("Courier new cyr"));
+    p->setFontSize(10);
+    // The real font is the fixed-pitch stand-in: 120 twips a character at 10 points.
+    EXPECT_EQ(p->textWidth(QStringLiteral("Результаты")), 1200);
+    EXPECT_GT(p->lineHeight(), 200);
+    EXPECT_LT(p->lineHeight(), 260);
+    EXPECT_GT(p->printableHeight(), 15000); // A4 portrait
+    p->printLine(QStringLiteral("Результаты контроля"));
+    p->box(800, 500, 1280, 956);
+    p->newPage();
+    p->setOrientation(office::Orientation::Landscape);
+    p->printLine(QStringLiteral("вторая страница"));
+    p->newPage();
+    p->printLine(QStringLiteral("третья"));
+    const office::Delivery d = p->endDoc();
+    ASSERT_EQ(d.kind, office::Delivery::Kind::Saved) << d.error.toStdString();
+    EXPECT_TRUE(d.path.endsWith(QStringLiteral(".pdf")));
+    EXPECT_EQ(files(), QStringList{QFileInfo(d.path).fileName()});
+    const QByteArray pdf = readAll(d.path);
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(testsupport::pdfPageCount(pdf), 3);
+    EXPECT_EQ(opener->opened(), QStringList{d.path});
+}
+
+TEST_F(RealOffice, WordProcessorWritesAnOdtWithTheTextsAndTheStoredPictureBytes)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+
+    office::WordDocument doc;
+    doc.insertAfter(QStringLiteral("Тема: Алгебра"));
+    doc.insertParagraphAfter();
+    ASSERT_TRUE(doc.addPicture(png));
+    doc.insertParagraphAfter();
+    doc.insertAfter(QStringLiteral("\n1. Первый\n2. Второй"));
+    const office::Delivery d = office::office().deliver(doc, QStringLiteral("Тест Алгебра"));
+    ASSERT_EQ(d.kind, office::Delivery::Kind::Saved) << d.error.toStdString();
+    EXPECT_TRUE(d.path.endsWith(QStringLiteral(".odt")));
+    EXPECT_EQ(opener->opened(), QStringList{d.path});
+
+    const auto zip = testsupport::readZip(d.path);
+    ASSERT_TRUE(zip.contains("content.xml")) << zip.keys().join(',').toStdString();
+    const QString content = QString::fromUtf8(zip.value("content.xml"));
+    EXPECT_TRUE(content.contains(QStringLiteral("Тема: Алгебра")));
+    EXPECT_TRUE(content.contains(QStringLiteral("1. Первый")));
+    EXPECT_TRUE(content.contains(QStringLiteral("2. Второй")));
+    QList<QByteArray> pictures;
+    for (auto it = zip.begin(); it != zip.end(); ++it)
+        if (it.key().startsWith(QStringLiteral("Pictures/")))
+            pictures << it.value();
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures[0], png);
+}
+
+TEST_F(RealOffice, SpreadsheetWritesAnXlsxWithTheTextsWidthsAndLandscape)
+{
+    office::Workbook book;
+    book.setText(1, 1, QStringLiteral("Подробные результаты контроля"));
+    book.setText(3, 1, QStringLiteral("Группа"));
+    book.setText(4, 1, QStringLiteral("ИВТ-31"));
+    book.setNumber(4, 2, 66.7);
+    book.setTime(4, 3, QTime(10, 0, 5));
+    book.setNumberFormat({4, 3, 4, 3}, QStringLiteral("h:mm:ss"));
+    book.setBorders({3, 1, 4, 3});
+    book.autoFit({3, 1, 4, 3});
+    book.setLandscape();
+    const office::Delivery d = office::office().deliver(book, QStringLiteral("Результаты"));
+    ASSERT_EQ(d.kind, office::Delivery::Kind::Saved) << d.error.toStdString();
+    EXPECT_EQ(opener->opened(), QStringList{d.path});
+
+    const auto zip = testsupport::readZip(d.path);
+    ASSERT_TRUE(zip.contains("xl/worksheets/sheet1.xml")) << zip.keys().join(',').toStdString();
+    const QString strings = QString::fromUtf8(zip.value("xl/sharedStrings.xml"));
+    EXPECT_TRUE(strings.contains(QStringLiteral("Подробные результаты контроля")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("ИВТ-31")));
+    const QString sheet = QString::fromUtf8(zip.value("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>66.7</v>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("orientation=\"landscape\"")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"1\" max=\"1\"")));
+    EXPECT_TRUE(QString::fromUtf8(zip.value("xl/styles.xml")).contains(QStringLiteral("h:mm:ss")));
+}
+
+TEST_F(RealOffice, AFileThatCannotBeWrittenLeavesNothingAndIsReported)
+{
+    office::Workbook book;
+    book.setText(1, 1, QStringLiteral("x"));
+    const QString error = office::writeXlsx(book, dir.filePath("no/such/folder/book.xlsx"));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(office::writeOdt(office::WordDocument(), dir.filePath("no/such/folder/doc.odt")).isEmpty());
+}
+
+} // namespace

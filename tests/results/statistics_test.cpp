@@ -1,0 +1,302 @@
+// The item difficulty statistics without a window: statement texts, the attempt selection, the
+// counting per question number, the percent texts, and the computation on a small bank worked
+// out by hand.
+
+#include "results/statistics.h"
+#include "support/statsbank.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace results;
+
+namespace
+{
+
+// The counting exactly as the window's algorithm is written: numbering by a search from the first
+// question, a stable bubble sort of the pairs, and grouping that opens a record at every change of
+// number. The production code must give the same records.
+std::vector<ItemStatistics> referenceStatistics(const std::vector<QuestionNumber>& questions,
+                                                const std::vector<RecordedResult>& answers)
+{
+    std::vector<std::pair<qint32, qint32>> pairs; // number, result
+    for (const RecordedResult& a : answers) {
+        qint32 number = 0;
+        for (const QuestionNumber& q : questions)
+            if (q.voprosid == a.voprosid) {
+                number = q.numvopr;
+                break;
+            }
+        pairs.emplace_back(number, a.itog);
+    }
+    const size_t n = pairs.size();
+    for (size_t k = n - 1; k >= 1 && n > 1; --k)
+        for (size_t j = 1; j <= k; ++j)
+            if (pairs[j - 1].first > pairs[j].first)
+                std::swap(pairs[j - 1], pairs[j]);
+    std::vector<ItemStatistics> records;
+    if (pairs.empty())
+        return records;
+    records.push_back(ItemStatistics{pairs.front().first, 0, 0});
+    for (const auto& [number, result] : pairs) {
+        if (number != records.back().number)
+            records.push_back(ItemStatistics{number, 0, 0});
+        if (result == 1)
+            ++records.back().right;
+        else if (result == 0 || result == 2)
+            ++records.back().notright;
+    }
+    return records;
+}
+
+TEST(StatisticsStatements, IdListWritesTheSelectionInItsOrder)
+{
+    EXPECT_EQ(statIdList({}), QStringLiteral("0"));
+    EXPECT_EQ(statIdList({7}), QStringLiteral("7"));
+    EXPECT_EQ(statIdList({12, 15, 20}), QStringLiteral("12 , 15 , 20"));
+    EXPECT_EQ(statIdList({20, 3}), QStringLiteral("20 , 3"));
+}
+
+TEST(StatisticsStatements, Texts)
+{
+    EXPECT_EQ(statGroupsSql(4), QStringLiteral("select distinct groupi.groupid, groupi.groupname from groupi  , "
+                                               "polsovateli  , oprosi    where oprosi.scenarioid=4 and "
+                                               "oprosi.polsovatelid=polsovateli.polsovatelid and "
+                                               "polsovateli.groupid=groupi.groupid order by groupi.groupname"));
+    EXPECT_EQ(statSourceSql(4, 9),
+              QStringLiteral("select polsovateli.family, oprosi.oprosid, oprosi.datebegin, oprosi.timebegin, "
+                             "oprosi.npravil, oprosi.nvopr from oprosi  , polsovateli   where oprosi.scenarioid=4 "
+                             "and polsovateli.groupid=9 and oprosi.polsovatelid=polsovateli.polsovatelid order by "
+                             "polsovateli.family"));
+    EXPECT_EQ(statDestSql({5, 2}),
+              QStringLiteral("select polsovateli.family, oprosi.oprosid, oprosi.datebegin, oprosi.timebegin, "
+                             "oprosi.npravil, oprosi.nvopr from polsovateli  , oprosi   where "
+                             "oprosi.polsovatelid=polsovateli.polsovatelid and oprosi.oprosid in (5 , 2 ) order by "
+                             "polsovateli.family"));
+    EXPECT_EQ(statDestSql({}).contains(QStringLiteral("in (0 )")), true);
+    EXPECT_EQ(statQuestionsSql(4), QStringLiteral("select voprosi.numvopr, voprosi.voprosid from voprosi where "
+                                                  "voprosi.scenarioid=4 order by voprosi.voprosid"));
+    EXPECT_EQ(statAnswersSql({12, 15, 20}),
+              QStringLiteral("select otveti.voprosid, otveti.itog  from otveti  where otveti.oprosid in (12 , 15 , 20 "
+                             ") order by otveti.voprosid"));
+}
+
+TEST(AttemptSelectionTest, KeepsEachAttemptOnceInTheOrderAdded)
+{
+    AttemptSelection s;
+    EXPECT_TRUE(s.add(8));
+    EXPECT_TRUE(s.add(3));
+    EXPECT_FALSE(s.add(8));
+    EXPECT_TRUE(s.add(5));
+    EXPECT_EQ(s.ids(), (QVector<qint32>{8, 3, 5}));
+    EXPECT_TRUE(s.remove(3));
+    EXPECT_EQ(s.ids(), (QVector<qint32>{8, 5}));
+    EXPECT_FALSE(s.remove(3));
+    EXPECT_EQ(s.count(), 2);
+    EXPECT_TRUE(s.remove(8));
+    EXPECT_TRUE(s.remove(5));
+    EXPECT_EQ(s.count(), 0);
+}
+
+struct CountingCase {
+    const char* name;
+    std::vector<QuestionNumber> questions;
+    std::vector<RecordedResult> answers;
+    std::vector<ItemStatistics> expected;
+};
+
+class ItemCounting : public ::testing::TestWithParam<CountingCase>
+{
+};
+
+TEST_P(ItemCounting, GivesOneRecordPerNumberInAscendingOrder)
+{
+    const CountingCase& c = GetParam();
+    EXPECT_EQ(itemStatistics(c.questions, c.answers), c.expected);
+    EXPECT_EQ(referenceStatistics(c.questions, c.answers), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ItemCounting,
+    ::testing::Values(
+        // Two attempts: one answers questions 3 and 1 right, the other question 3 with result 0.
+        CountingCase{"twoAttempts", {{1, 10}, {2, 11}, {3, 12}}, {{10, 1}, {12, 1}, {12, 0}}, {{1, 1, 0}, {3, 1, 1}}},
+        CountingCase{"rowsFollowNumbersNotIds",
+                     {{5, 10}, {1, 11}, {3, 12}},
+                     {{10, 1}, {11, 0}, {12, 2}},
+                     {{1, 0, 1}, {3, 0, 1}, {5, 1, 0}}},
+        CountingCase{"twoQuestionsShareANumber",
+                     {{2, 10}, {2, 11}, {1, 12}},
+                     {{10, 1}, {11, 1}, {11, 0}, {12, 1}},
+                     {{1, 1, 0}, {2, 2, 1}}},
+        CountingCase{"answerToAQuestionNoLongerInTheTestCountsUnderZero",
+                     {{1, 10}, {2, 11}},
+                     {{10, 1}, {99, 1}, {99, 2}, {11, 0}},
+                     {{0, 1, 1}, {1, 1, 0}, {2, 0, 1}}},
+        CountingCase{"otherResultsCountNeitherWayButListTheirNumber",
+                     {{1, 10}, {2, 11}},
+                     {{10, 5}, {10, 1}, {11, 5}, {11, RecordedResult::noResult}, {11, -3}},
+                     {{1, 1, 0}, {2, 0, 0}}},
+        CountingCase{"firstQuestionWithTheIdDecides", {{4, 10}, {9, 10}}, {{10, 1}}, {{4, 1, 0}}},
+        CountingCase{
+            "negativeNumberComesFirst", {{-2, 10}, {0, 11}}, {{11, 1}, {10, 0}, {77, 1}}, {{-2, 0, 1}, {0, 2, 0}}},
+        CountingCase{"noAnswers", {{1, 10}}, {}, {}}),
+    [](const ::testing::TestParamInfo<CountingCase>& info) { return std::string(info.param.name); });
+
+TEST(ItemCountingRandom, AgreesWithTheSortAndGroupingOfTheAlgorithm)
+{
+    std::mt19937 gen(20241001);
+    for (int round = 0; round < 300; ++round) {
+        std::uniform_int_distribution<int> questionCount(0, 12), numberDist(-1, 8), idStep(1, 3), answerCount(0, 60),
+            resultDist(0, 5);
+        std::vector<QuestionNumber> questions;
+        qint32 id = 100;
+        const int nq = questionCount(gen);
+        for (int i = 0; i < nq; ++i) {
+            id += idStep(gen) - (round % 7 == 0 && i % 4 == 3 ? 1 : 0); // now and then one id twice
+            questions.push_back({numberDist(gen), id});
+        }
+        std::vector<RecordedResult> answers;
+        std::uniform_int_distribution<int> answerId(95, id + 3);
+        const int na = answerCount(gen);
+        const qint32 results[] = {0, 1, 2, 5, RecordedResult::noResult, 1};
+        for (int i = 0; i < na; ++i)
+            answers.push_back({answerId(gen), results[resultDist(gen)]});
+        if (round % 2 == 0)
+            std::sort(answers.begin(), answers.end(),
+                      [](const RecordedResult& x, const RecordedResult& y) { return x.voprosid < y.voprosid; });
+        ASSERT_EQ(itemStatistics(questions, answers), referenceStatistics(questions, answers)) << "round " << round;
+    }
+}
+
+TEST(ItemCountingRandom, ManyNumbersAreAllKept)
+{
+    // More distinct numbers than the thousand records a fixed table would hold.
+    std::vector<QuestionNumber> questions;
+    std::vector<RecordedResult> answers;
+    for (qint32 i = 1; i <= 1500; ++i) {
+        questions.push_back({1501 - i, i});
+        answers.push_back({i, i % 3 == 0 ? 1 : 0});
+    }
+    const auto records = itemStatistics(questions, answers);
+    ASSERT_EQ(records.size(), 1500u);
+    EXPECT_EQ(records.front().number, 1);
+    EXPECT_EQ(records.back().number, 1500);
+    EXPECT_EQ(records, referenceStatistics(questions, answers));
+}
+
+struct PercentCase {
+    qint32 right, notright;
+    const char* text;
+};
+
+class StatPercent : public ::testing::TestWithParam<PercentCase>
+{
+};
+
+TEST_P(StatPercent, IsTheFlooredShareWithItsSign)
+{
+    const PercentCase& c = GetParam();
+    EXPECT_EQ(statPercentText(ItemStatistics{1, c.right, c.notright}), QString::fromUtf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StatPercent,
+                         ::testing::Values(PercentCase{2, 1, "66 %"}, PercentCase{29, 71, "28 %"},
+                                           PercentCase{29, 21, "57 %"}, PercentCase{3, 0, "100 %"},
+                                           PercentCase{0, 4, "0 %"}, PercentCase{1, 1, "50 %"}, PercentCase{0, 0, ""}));
+
+TEST(StatisticsGrid, RowCellsAndHeaders)
+{
+    EXPECT_EQ(statHeaders(), (QStringList{QStringLiteral("п/п"), QStringLiteral("№"), QStringLiteral("Всего"),
+                                          QStringLiteral("Прав."), QStringLiteral("% прав.")}));
+    const std::array<QString, 5> row = statRow(2, ItemStatistics{3, 1, 1});
+    EXPECT_EQ(row, (std::array<QString, 5>{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("2"),
+                                           QStringLiteral("1"), QStringLiteral("50 %")}));
+    const std::array<QString, 5> empty = statRow(4, ItemStatistics{7, 0, 0});
+    EXPECT_EQ(empty[2], QStringLiteral("0"));
+    EXPECT_EQ(empty[4], QString());
+}
+
+class StatisticsOnBank : public ::testing::Test
+{
+  protected:
+    statstest::Bank bank;
+};
+
+TEST_F(StatisticsOnBank, SmallFixtureWorkedOutByHand)
+{
+    const qint32 group = bank.addGroup(QStringLiteral("Г-1"));
+    const qint32 user = bank.addUser(group, QStringLiteral("Смирнов"));
+    const qint32 test = bank.addTest(QStringLiteral("Механика"));
+    const qint32 other = bank.addTest(QStringLiteral("Оптика"));
+    const qint32 qa = bank.addQuestion(test, 2);
+    const qint32 qb = bank.addQuestion(test, 1);
+    const qint32 qc = bank.addQuestion(test, 2);
+    const qint32 qd = bank.addQuestion(test, 3);
+    const qint32 qe = bank.addQuestion(test, 4);
+    const qint32 qOther = bank.addQuestion(other, 1);
+    const qint32 o1 = bank.addAttempt(user, test);
+    const qint32 o2 = bank.addAttempt(user, test);
+    const qint32 o3 = bank.addAttempt(user, test);
+    const qint32 o4 = bank.addAttempt(user, test);
+    using V = db::Value;
+    for (auto [q, itog] :
+         std::initializer_list<std::pair<qint32, V>>{{qa, V(1)}, {qb, V(1)}, {qc, V(0)}, {qd, V(1)}, {qe, V(5)}})
+        bank.addAnswer(o1, q, itog);
+    for (auto [q, itog] : std::initializer_list<std::pair<qint32, V>>{{qa, V(2)}, {qb, V(1)}, {qc, V(1)}, {qe, V()}})
+        bank.addAnswer(o2, q, itog);
+    for (auto [q, itog] : std::initializer_list<std::pair<qint32, V>>{{qa, V(1)}, {qb, V(0)}, {qd, V(0)}})
+        bank.addAnswer(o3, q, itog);
+    // Not chosen: its answers must not count.
+    bank.addAnswer(o4, qa, V(1));
+    bank.addAnswer(o4, qb, V(0));
+    bank.addAnswer(o4, qOther, V(1));
+    // Question 3 deleted after it was answered.
+    bank.execute(bank.files().main, QStringLiteral("delete from voprosi where voprosid=%1").arg(qd));
+
+    auto m = bank.main();
+    auto a = bank.answers();
+    const StatisticsOutcome out = computeStatistics(*m, *a, test, {o3, o1, o2});
+    ASSERT_EQ(out.kind, StatisticsOutcome::Kind::done);
+    const std::vector<ItemStatistics> expected{{0, 1, 1}, {1, 2, 1}, {2, 3, 2}, {4, 0, 0}};
+    EXPECT_EQ(out.records, expected);
+    std::vector<std::array<QString, 5>> rows;
+    for (size_t r = 0; r < out.records.size(); ++r)
+        rows.push_back(statRow(int(r) + 1, out.records[r]));
+    const std::vector<std::array<QString, 5>> shown{{"1", "0", "2", "1", "50 %"},
+                                                    {"2", "1", "3", "2", "66 %"},
+                                                    {"3", "2", "5", "3", "60 %"},
+                                                    {"4", "4", "0", "0", ""}};
+    EXPECT_EQ(rows, shown);
+}
+
+TEST_F(StatisticsOnBank, EndsEarlyWithoutQuestionsOrWithoutAnswers)
+{
+    const qint32 user = bank.addUser(bank.addGroup(QStringLiteral("Г-1")), QStringLiteral("Смирнов"));
+    const qint32 bare = bank.addTest(QStringLiteral("Без вопросов"));
+    const qint32 test = bank.addTest(QStringLiteral("С вопросами"));
+    const qint32 q = bank.addQuestion(test, 1);
+    const qint32 answered = bank.addAttempt(user, test);
+    const qint32 silent = bank.addAttempt(user, test);
+    bank.addAnswer(answered, q, db::Value(1));
+    auto m = bank.main();
+    auto a = bank.answers();
+
+    struct Case {
+        const char* name;
+        qint32 test;
+        QVector<qint32> chosen;
+        StatisticsOutcome::Kind kind;
+    };
+    for (const Case& c : {Case{"testWithoutQuestions", bare, {answered}, StatisticsOutcome::Kind::noQuestions},
+                          Case{"nothingChosen", test, {}, StatisticsOutcome::Kind::noAnswers},
+                          Case{"chosenAttemptWithoutAnswers", test, {silent}, StatisticsOutcome::Kind::noAnswers},
+                          Case{"oneAnswer", test, {silent, answered}, StatisticsOutcome::Kind::done}}) {
+        const StatisticsOutcome out = computeStatistics(*m, *a, c.test, c.chosen);
+        EXPECT_EQ(out.kind, c.kind) << c.name;
+        EXPECT_EQ(out.records.empty(), c.kind != StatisticsOutcome::Kind::done) << c.name;
+    }
+}
+
+} // namespace
