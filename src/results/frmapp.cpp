@@ -2,9 +2,10 @@
 
 #include "core/globals.h"
 #include "core/guard.h"
+#include "core/hostedcommands.h"
 #include "core/navigation.h"
+#include "platform/ui/dialogfont.h"
 #include "platform/ui/flexgrid.h"
-#include "platform/ui/fonts.h"
 #include "platform/ui/placement.h"
 #include "results/rightanswer.h"
 
@@ -14,7 +15,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <map>
 
 namespace results
 {
@@ -22,9 +22,9 @@ namespace results
 namespace
 {
 
-std::map<QString, frmapp::Command>& commands()
+core::HostedCommands<frmapp>& commands()
 {
-    static std::map<QString, frmapp::Command> registry;
+    static core::HostedCommands<frmapp> registry;
     return registry;
 }
 
@@ -45,10 +45,7 @@ qint32 longOf(const db::Value& v)
 
 void frmapp::setCommand(const QString& itemName, Command command)
 {
-    if (command)
-        commands()[itemName] = std::move(command);
-    else
-        commands().erase(itemName);
+    commands().set(itemName, std::move(command));
 }
 
 void frmapp::clearCommands()
@@ -67,11 +64,7 @@ frmapp::frmapp(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmapp"));
     setWindowTitle(QStringLiteral("АПЕЛЛЯЦИЯ"));
     auto* central = new QWidget(this);
-    // The places in twips were chosen for the 8-point dialog font.
-    QFont small = central->font();
-    small.setFamily(ui::dialogFamily());
-    small.setPointSizeF(8);
-    central->setFont(small);
+    ui::useDialogFont(central);
     setCentralWidget(central);
     fraapp = ui::frame(central, "fraapp", 0, -360, 9495, 6015);
     fraapp->setFlat(true);
@@ -251,11 +244,7 @@ void frmapp::mnuappexitClick()
 
 void frmapp::runHosted(const QString& itemName)
 {
-    const auto it = commands().find(itemName);
-    if (it == commands().end())
-        return;
-    const Command command = it->second;
-    command(*this);
+    commands().run(itemName, *this);
 }
 
 } // namespace results

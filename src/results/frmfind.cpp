@@ -4,7 +4,7 @@
 #include "core/guard.h"
 #include "core/navigation.h"
 #include "core/startup.h"
-#include "platform/ui/fonts.h"
+#include "platform/ui/dialogfont.h"
 #include "platform/ui/placement.h"
 
 #include <QAction>
@@ -87,11 +87,7 @@ frmfind::frmfind(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmfind"));
     setWindowTitle(QStringLiteral("ОПРОСЫ"));
     auto* central = new QWidget(this);
-    // The places in twips were chosen for the 8-point dialog font.
-    QFont small = central->font();
-    small.setFamily(ui::dialogFamily());
-    small.setPointSizeF(8);
-    central->setFont(small);
+    ui::useDialogFont(central);
     setCentralWidget(central);
     buildCriteriaFrame(central);
     buildSelectionFrame(central);

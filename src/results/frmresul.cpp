@@ -2,9 +2,10 @@
 
 #include "core/globals.h"
 #include "core/guard.h"
+#include "core/hostedcommands.h"
 #include "core/navigation.h"
+#include "platform/ui/dialogfont.h"
 #include "platform/ui/flexgrid.h"
-#include "platform/ui/fonts.h"
 #include "platform/ui/placement.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <map>
 
 namespace results
 {
@@ -21,9 +21,9 @@ namespace results
 namespace
 {
 
-std::map<QString, frmresul::Command>& commands()
+core::HostedCommands<frmresul>& commands()
 {
-    static std::map<QString, frmresul::Command> registry;
+    static core::HostedCommands<frmresul> registry;
     return registry;
 }
 
@@ -38,10 +38,7 @@ QAction* checkable(QAction* a, bool checked)
 
 void frmresul::setCommand(const QString& itemName, Command command)
 {
-    if (command)
-        commands()[itemName] = std::move(command);
-    else
-        commands().erase(itemName);
+    commands().set(itemName, std::move(command));
 }
 
 void frmresul::clearCommands()
@@ -60,11 +57,7 @@ frmresul::frmresul(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmresul"));
     setWindowTitle(QStringLiteral("РЕЗУЛЬТАТЫ"));
     auto* central = new QWidget(this);
-    // The places in twips were chosen for the 8-point dialog font.
-    QFont small = central->font();
-    small.setFamily(ui::dialogFamily());
-    small.setPointSizeF(8);
-    central->setFont(small);
+    ui::useDialogFont(central);
     setCentralWidget(central);
     fraresul = ui::frame(central, "fraresul", 0, 0, 9495, 6210);
     flxresul = ui::place<ui::FlexGrid>(fraresul, "flxresul", 0, 120, 9495, 5415);
@@ -276,11 +269,7 @@ void frmresul::viewClick(QAction* item, ResulView view)
 
 void frmresul::runHosted(const QString& itemName)
 {
-    const auto it = commands().find(itemName);
-    if (it == commands().end())
-        return;
-    const Command command = it->second;
-    command(*this);
+    commands().run(itemName, *this);
 }
 
 } // namespace results
