@@ -1,10 +1,10 @@
 // The engine against raw SQLite doing the same work in the same run; the ratios are printed at
 // the end. See README.md beside this file.
 
+#include "core/systemfiles.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
 #include "platform/db/jetsql.h"
-#include "platform/db/systemfiles.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -39,12 +39,12 @@ sqlite3* openRaw(const QString& path, const char* journal, const char* synchrono
 // walk, and fresh sets for each insert run.
 struct Files {
     QTemporaryDir dir{QDir::temp().filePath(QStringLiteral("ruvidadi-bench-XXXXXX"))};
-    db::SystemFiles big;
+    core::SystemFiles big;
     int sets = 0;
 
     Files()
     {
-        big = db::createSystemFiles(dir.filePath(QStringLiteral("big")), password);
+        big = core::createSystemFiles(dir.filePath(QStringLiteral("big")), password);
         sqlite3* db = openRaw(big.main, "WAL", "NORMAL");
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "INSERT INTO disciplini(disciplina) VALUES ('Информатика')", nullptr, nullptr, nullptr);
@@ -87,19 +87,19 @@ struct Files {
         useEngine(big);
     }
 
-    void useEngine(const db::SystemFiles& f)
+    void useEngine(const core::SystemFiles& f)
     {
         db::Engine& e = db::Engine::instance();
         e.reset();
         e.setSystemDB(f.workgroup);
-        e.setDefaultUser(db::ownerAccount);
+        e.setDefaultUser(core::ownerAccount);
         e.setDefaultPassword(password);
     }
 
     // A new set with one discipline and one test, for the attempts of an insert run.
-    db::SystemFiles freshSet()
+    core::SystemFiles freshSet()
     {
-        const db::SystemFiles f = db::createSystemFiles(dir.filePath(QStringLiteral("set%1").arg(++sets)), password);
+        const core::SystemFiles f = core::createSystemFiles(dir.filePath(QStringLiteral("set%1").arg(++sets)), password);
         sqlite3* db = openRaw(f.main, "WAL", "NORMAL");
         sqlite3_exec(db,
                      "INSERT INTO disciplini(disciplina) VALUES ('d'); INSERT INTO scenarii(scenario, "
@@ -120,7 +120,7 @@ void engineInserts(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        const db::SystemFiles f = files().freshSet();
+        const core::SystemFiles f = files().freshSet();
         files().useEngine(f);
         auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(f.main);
         state.ResumeTiming();
@@ -139,7 +139,7 @@ void rawInserts(benchmark::State& state, const char* journal, const char* synchr
 {
     for (auto _ : state) {
         state.PauseTiming();
-        const db::SystemFiles f = files().freshSet();
+        const core::SystemFiles f = files().freshSet();
         sqlite3* db = openRaw(f.main, journal, synchronous);
         state.ResumeTiming();
         for (int i = 0; i < insertCount; ++i) {
@@ -290,7 +290,7 @@ void translation(benchmark::State& state)
     // The translator as each statement meets it the first time (the engine keeps translations).
     db::Connection::Options o;
     o.readOnly = true;
-    o.user = db::ownerAccount;
+    o.user = core::ownerAccount;
     auto c = db::Connection::open(files().big.main, o);
     c->tables();
     for (auto _ : state)

@@ -3,10 +3,10 @@
 // end. See README.md beside this file.
 
 #include "core/globals.h"
+#include "core/systemfiles.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
 #include "platform/db/jetsql.h"
-#include "platform/db/systemfiles.h"
 #include "results/frmapp_answers.h"
 #include "results/frmresul.h"
 #include "results/frmresul_text.h"
@@ -49,9 +49,9 @@ void exec(sqlite3* db, const std::string& sql)
 // A bank of `attempts` attempts: 5 disciplines of 10 tests, 40 groups of 100 examinees, the four
 // status texts, 120 days and 600 start minutes; the attempt `appealId` has 100 answers to the 100
 // questions of its test.
-db::SystemFiles makeBank(const QString& dir, int attempts)
+core::SystemFiles makeBank(const QString& dir, int attempts)
 {
-    const db::SystemFiles f = db::createSystemFiles(dir, password);
+    const core::SystemFiles f = core::createSystemFiles(dir, password);
     sqlite3* db = openRaw(f.main);
     exec(db, "BEGIN");
     for (int d = 1; d <= 5; ++d)
@@ -122,14 +122,14 @@ db::SystemFiles makeBank(const QString& dir, int attempts)
 
 struct Banks {
     QTemporaryDir dir{QDir::temp().filePath(QStringLiteral("ruvidadi-results-bench-XXXXXX"))};
-    db::SystemFiles big = makeBank(dir.filePath(QStringLiteral("big")), countAttempts);
-    db::SystemFiles mid = makeBank(dir.filePath(QStringLiteral("mid")), listAttempts);
+    core::SystemFiles big = makeBank(dir.filePath(QStringLiteral("big")), countAttempts);
+    core::SystemFiles mid = makeBank(dir.filePath(QStringLiteral("mid")), listAttempts);
 
     Banks()
     {
         db::Engine& e = db::Engine::instance();
         e.setSystemDB(big.workgroup);
-        e.setDefaultUser(db::ownerAccount);
+        e.setDefaultUser(core::ownerAccount);
         e.setDefaultPassword(password);
     }
 };
@@ -145,7 +145,7 @@ std::string translated(const QString& path, const QString& jet)
 {
     db::Connection::Options o;
     o.readOnly = true;
-    o.user = db::ownerAccount;
+    o.user = core::ownerAccount;
     auto c = db::Connection::open(path, o);
     return c->translate(jet).sql.toStdString();
 }

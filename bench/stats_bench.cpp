@@ -1,8 +1,8 @@
 // The item difficulty statistics and the teacher's monitor against raw SQLite reading the same
 // result sets in the same run. Plain timings (the fastest of several rounds); see README.md.
 
+#include "core/systemfiles.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
 #include "results/frmmonit_rows.h"
 #include "results/statistics.h"
 
@@ -51,12 +51,12 @@ sqlite3* openRaw(const QString& path, bool readOnly)
 // way of 50 answers each.
 struct Bank {
     QTemporaryDir dir{QDir::temp().filePath(QStringLiteral("ruvidadi-stats-bench-XXXXXX"))};
-    db::SystemFiles files;
+    core::SystemFiles files;
     std::vector<int> statAttempts;
 
     Bank()
     {
-        files = db::createSystemFiles(dir.path(), password);
+        files = core::createSystemFiles(dir.path(), password);
         sqlite3* m = openRaw(files.main, false);
         exec(m, "BEGIN");
         exec(m, "INSERT INTO disciplini(disciplina) VALUES ('Физика')");
@@ -112,7 +112,7 @@ struct Bank {
 
         db::Engine& e = db::Engine::instance();
         e.setSystemDB(files.workgroup);
-        e.setDefaultUser(db::ownerAccount);
+        e.setDefaultUser(core::ownerAccount);
         e.setDefaultPassword(password);
     }
 };

@@ -5,8 +5,8 @@
 // them, and builders of tests, questions with their answer keys in the editor's and in the text
 // reader's variant, pictures and attempts. Nothing here needs a window or a test framework.
 
+#include "core/systemfiles.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
 
 #include <QFile>
 #include <QList>
@@ -19,10 +19,10 @@ namespace officetest
 
 inline const QString ownerPassword = QStringLiteral("owner-pw-office");
 
-inline const db::SystemFiles& pristine()
+inline const core::SystemFiles& pristine()
 {
     static QTemporaryDir dir;
-    static const db::SystemFiles files = db::createSystemFiles(dir.path(), ownerPassword);
+    static const core::SystemFiles files = core::createSystemFiles(dir.path(), ownerPassword);
     return files;
 }
 
@@ -47,15 +47,15 @@ class Bank
   public:
     Bank()
     {
-        const db::SystemFiles& p = pristine();
-        files_ = db::systemFilesIn(dir_.path());
+        const core::SystemFiles& p = pristine();
+        files_ = core::systemFilesIn(dir_.path());
         QFile::copy(p.main, files_.main);
         QFile::copy(p.answers, files_.answers);
         QFile::copy(p.pictures, files_.pictures);
         files_.workgroup = p.workgroup;
         db::Engine& e = db::Engine::instance();
         e.setSystemDB(files_.workgroup);
-        e.setDefaultUser(db::ownerAccount);
+        e.setDefaultUser(core::ownerAccount);
         e.setDefaultPassword(ownerPassword);
         main_ = open(files_.main);
         // The placeholder right-hand item of keys without one belongs to another question.
@@ -68,7 +68,7 @@ class Bank
     Bank(const Bank&) = delete;
     Bank& operator=(const Bank&) = delete;
 
-    const db::SystemFiles& files() const { return files_; }
+    const core::SystemFiles& files() const { return files_; }
     QString folder() const { return dir_.path(); }
     QString filePath(const QString& name) const { return dir_.filePath(name); }
     db::Database& maindb() { return *main_; }
@@ -208,7 +208,7 @@ class Bank
 
   private:
     QTemporaryDir dir_;
-    db::SystemFiles files_;
+    core::SystemFiles files_;
     std::unique_ptr<db::Database> main_;
     qint32 placeholder_ = 0;
 };

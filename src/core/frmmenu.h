@@ -105,7 +105,7 @@ class frmmenu : public QMainWindow
     void disciplinselect();
     void disciplinapar();
     void discblankadd();
-    void discbrowse();
+    void returnToDisciplineBrowsing();
     void cbodisciplinaClick();
     void cmddiscaddClick();
     void cmddisceditClick();
@@ -134,7 +134,7 @@ class frmmenu : public QMainWindow
     void cmdsceneditClick();
     void cmdscenupdateClick();
     void cmdscencancelClick();
-    void scenbrowsecommands();
+    void enableTestBrowsing();
     void cmdscendeleteClick();
     void cmdscenselectClick();
     void beginScenEdit(const QString& status);

@@ -116,7 +116,7 @@ void frmmenu::cmddisceditClick()
 }
 
 // Back to browsing: the combo in place of the name box, the three commands available.
-void frmmenu::discbrowse()
+void frmmenu::returnToDisciplineBrowsing()
 {
     frascenlist->show();
     frascenpar->show();
@@ -142,14 +142,14 @@ void frmmenu::cmddiscupdateClick()
         catalogue::updateDiscipline(*maindb_, name, globals().curdisciplinaid, quote_);
     else
         catalogue::insertDiscipline(*maindb_, name, quote_);
-    discbrowse();
+    returnToDisciplineBrowsing();
     restoring_ = false;
     disciplinselect();
 }
 
 void frmmenu::cmddisccancelClick()
 {
-    discbrowse();
+    returnToDisciplineBrowsing();
     if (Cbodisciplina->count() == 0) {
         discblankadd();
         return;

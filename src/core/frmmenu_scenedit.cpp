@@ -103,7 +103,7 @@ void frmmenu::cmdsceneditClick()
 }
 
 // After a save or a cancel: the list and its commands available again, the edit commands not.
-void frmmenu::scenbrowsecommands()
+void frmmenu::enableTestBrowsing()
 {
     lstscenlist->setEnabled(true);
     cmdscenselect->setEnabled(true);
@@ -136,7 +136,7 @@ void frmmenu::cmdscenupdateClick()
     else
         lstscenlist->setCurrentRow(0);
 
-    scenbrowsecommands();
+    enableTestBrowsing();
     frascenpar->setEnabled(false);
     Fradisciplina->setEnabled(true);
     lblscenparstatus->hide();
@@ -146,7 +146,7 @@ void frmmenu::cmdscenupdateClick()
 void frmmenu::cmdscencancelClick()
 {
     lblscenparstatus->hide();
-    scenbrowsecommands();
+    enableTestBrowsing();
     selectTestRow(globals().curscenarioid);
     frascenpar->setEnabled(false);
     Fradisciplina->setEnabled(true);

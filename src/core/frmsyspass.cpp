@@ -4,8 +4,8 @@
 #include "core/guard.h"
 #include "core/navigation.h"
 #include "core/scrambler.h"
+#include "core/systemfiles.h"
 #include "platform/codepage.h"
-#include "platform/db/systemfiles.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/prompt.h"
 
@@ -41,7 +41,7 @@ frmsyspass::frmsyspass(QWidget* parent) : QMainWindow(parent)
     auto* central = new QWidget(this);
     setCentralWidget(central);
     frapassbase = ui::frame(central, "frapassbase", 120, 240, 9375, 2535,
-                            QStringLiteral("Пароль владельца базы данных ") + db::ownerAccount);
+                            QStringLiteral("Пароль владельца базы данных ") + ownerAccount);
     lblpassbasedecr = ui::label(frapassbase, "lblpassbasedecr", "Нешифрованный пароль:", 120, 360, 1935, 255);
     txtpassbasedecr = ui::place<QLineEdit>(frapassbase, "txtpassbasedecr", 120, 720, 3015, 285);
     // The owner password is never shown in clear on the screen; the box still takes a new one.

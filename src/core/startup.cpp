@@ -4,9 +4,9 @@
 #include "core/globals.h"
 #include "core/navigation.h"
 #include "core/scrambler.h"
+#include "core/systemfiles.h"
 #include "platform/codepage.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
 #include "platform/paths.h"
 
 #include <QFileInfo>
@@ -90,7 +90,7 @@ void dbconnect()
 
     db::Engine& engine = db::Engine::instance();
     engine.setSystemDB(systemdatabase);
-    engine.setDefaultUser(db::ownerAccount);
+    engine.setDefaultUser(ownerAccount);
 
     g.passwork = platform::toCp1251(passwordbase);
     passseed();

@@ -2,8 +2,8 @@
 // without any window.
 
 #include "core/catalogue.h"
+#include "core/systemfiles.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -340,10 +340,10 @@ namespace
 
 const QString rowsPassword = QStringLiteral("catalogue-rows");
 
-const db::SystemFiles& rowsPristine()
+const core::SystemFiles& rowsPristine()
 {
     static QTemporaryDir dir;
-    static const db::SystemFiles files = db::createSystemFiles(dir.path(), rowsPassword);
+    static const core::SystemFiles files = core::createSystemFiles(dir.path(), rowsPassword);
     return files;
 }
 
@@ -352,14 +352,14 @@ class CatalogueRows : public ::testing::Test
   protected:
     void SetUp() override
     {
-        const db::SystemFiles& p = rowsPristine();
-        files = db::systemFilesIn(dir.path());
+        const core::SystemFiles& p = rowsPristine();
+        files = core::systemFilesIn(dir.path());
         ASSERT_TRUE(QFile::copy(p.main, files.main));
         ASSERT_TRUE(QFile::copy(p.answers, files.answers));
         ASSERT_TRUE(QFile::copy(p.pictures, files.pictures));
         db::Engine& e = db::Engine::instance();
         e.setSystemDB(p.workgroup);
-        e.setDefaultUser(db::ownerAccount);
+        e.setDefaultUser(core::ownerAccount);
         e.setDefaultPassword(rowsPassword);
         maindb = open(files.main);
     }
@@ -387,7 +387,7 @@ class CatalogueRows : public ::testing::Test
     }
 
     QTemporaryDir dir;
-    db::SystemFiles files;
+    core::SystemFiles files;
     std::unique_ptr<db::Database> maindb;
 };
 

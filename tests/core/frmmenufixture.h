@@ -8,8 +8,8 @@
 #include "core/globals.h"
 #include "core/navigation.h"
 #include "core/startup.h"
+#include "core/systemfiles.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
 #include "platform/ui/scriptedprompt.h"
 #include "prompt_qtest.h"
 
@@ -33,10 +33,10 @@ namespace frmmenutest
 inline const QString ownerPassword = QStringLiteral("owner-pw-1");
 
 // The set every test copies; the workgroup file is shared, the three databases are copied.
-inline const db::SystemFiles& pristine()
+inline const core::SystemFiles& pristine()
 {
     static QTemporaryDir dir;
-    static const db::SystemFiles files = db::createSystemFiles(dir.path(), ownerPassword);
+    static const core::SystemFiles files = core::createSystemFiles(dir.path(), ownerPassword);
     return files;
 }
 
@@ -74,8 +74,8 @@ class Bank
   public:
     Bank()
     {
-        const db::SystemFiles& p = pristine();
-        files_ = db::systemFilesIn(dir_.path());
+        const core::SystemFiles& p = pristine();
+        files_ = core::systemFilesIn(dir_.path());
         QFile::copy(p.main, files_.main);
         QFile::copy(p.answers, files_.answers);
         QFile::copy(p.pictures, files_.pictures);
@@ -89,7 +89,7 @@ class Bank
 
         db::Engine& e = db::Engine::instance();
         e.setSystemDB(files_.workgroup);
-        e.setDefaultUser(db::ownerAccount);
+        e.setDefaultUser(core::ownerAccount);
         e.setDefaultPassword(ownerPassword);
 
         core::Globals& g = core::globals();
@@ -110,7 +110,7 @@ class Bank
     Bank(const Bank&) = delete;
     Bank& operator=(const Bank&) = delete;
 
-    const db::SystemFiles& files() const { return files_; }
+    const core::SystemFiles& files() const { return files_; }
 
     static std::unique_ptr<db::Database> open(const QString& path)
     {
@@ -247,7 +247,7 @@ class Bank
     }
 
     QTemporaryDir dir_;
-    db::SystemFiles files_;
+    core::SystemFiles files_;
 };
 
 // Acting as a user: only what is shown and enabled can be used.

@@ -3,6 +3,7 @@
 
 #include "frmmenufixture.h"
 
+#include "app/mkdb/demobank.h"
 #include "core/frmabout.h"
 
 #include <QGroupBox>
@@ -416,7 +417,7 @@ class tst_frmmenu : public QObject
     {
         bank.reset(); // the demo bank goes into empty files
         bank = std::make_unique<Bank>();
-        db::fillDemoBank(bank->files(), ownerPassword);
+        demobank::fillDemoBank(bank->files(), ownerPassword);
         core::frmmenu* w = openMenu();
         QVERIFY(choose(w, QStringLiteral("mnuscenselect")));
         QCOMPARE(comboTexts(child<QComboBox>(w, "Cbodisciplina")), (QStringList{"Информатика", "Математика"}));

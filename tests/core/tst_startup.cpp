@@ -1,3 +1,4 @@
+#include "app/mkdb/demobank.h"
 #include "core/clsvelrconf.h"
 #include "core/config.h"
 #include "core/frmmenu.h"
@@ -6,8 +7,8 @@
 #include "core/navigation.h"
 #include "core/scrambler.h"
 #include "core/startup.h"
+#include "core/systemfiles.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
 #include "prompt_qtest.h"
 #include "startupfixture.h"
 
@@ -202,7 +203,7 @@ void tst_startup::startOpensTheWindowTheChecksChoose()
     QCOMPARE(currentWindow()->objectName(), window);
     QCOMPARE(StandInWindow::created(), 1);
     QCOMPARE(globals().dbstarted, connected ? 1 : 0);
-    QCOMPARE(db::Engine::instance().defaultUser(), connected ? db::ownerAccount : QString());
+    QCOMPARE(db::Engine::instance().defaultUser(), connected ? core::ownerAccount : QString());
 }
 
 void tst_startup::connectionCopiesThePathsExactly()
@@ -301,7 +302,7 @@ void tst_startup::theDemoConfigurationOpensTheMainMenuOnItsBank()
     ProgramFolder pf;
     const QString bank = pf.filePath(QStringLiteral("demo"));
     QVERIFY(QDir().mkpath(bank));
-    const db::SystemFiles files = db::createSystemFiles(bank, QStringLiteral("demo-owner"));
+    const core::SystemFiles files = core::createSystemFiles(bank, QStringLiteral("demo-owner"));
     writeDemoConfig(pf.ini(), bank, QStringLiteral("demo-owner"));
 
     registerWindow(WindowId::frmmenu, [] { return new frmmenu; });
@@ -326,7 +327,7 @@ void tst_startup::anotherOwnerPasswordIsRefusedByTheEngine()
     ProgramFolder pf;
     const QString bank = pf.filePath(QStringLiteral("demo"));
     QVERIFY(QDir().mkpath(bank));
-    db::createSystemFiles(bank, QStringLiteral("demo-owner"));
+    core::createSystemFiles(bank, QStringLiteral("demo-owner"));
     writeDemoConfig(pf.ini(), bank, QStringLiteral("demo-owneR"));
     dbconnect();
     int number = 0;
@@ -345,8 +346,8 @@ void tst_startup::thePathsDialogsConfigurationStartsTheProgramOnItsBank()
     ProgramFolder pf;
     const QString bank = pf.filePath(QStringLiteral("demo"));
     QVERIFY(QDir().mkpath(bank));
-    const db::SystemFiles files = db::createSystemFiles(bank, QStringLiteral("demo-owner"));
-    db::fillDemoBank(files, QStringLiteral("demo-owner"));
+    const core::SystemFiles files = core::createSystemFiles(bank, QStringLiteral("demo-owner"));
+    demobank::fillDemoBank(files, QStringLiteral("demo-owner"));
     writeDemoConfig(pf.ini(), pf.filePath(QStringLiteral("moved")), QStringLiteral("demo-owner"));
     registerWindow(WindowId::frmmenu, [] { return new frmmenu; });
     registerWindow(WindowId::Frmpath, [] { return new Frmpath; });

@@ -5,8 +5,8 @@
 
 #include "prompt_qtest.h"
 
+#include "core/systemfiles.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datalist.h"
@@ -29,10 +29,10 @@ namespace
 const QString ownerPassword = QStringLiteral("owner-pw-1");
 
 // Made once per program (the owner account's hash is slow); each test copies the main database.
-const db::SystemFiles& pristine()
+const core::SystemFiles& pristine()
 {
     static QTemporaryDir dir;
-    static const db::SystemFiles files = db::createSystemFiles(dir.path(), ownerPassword);
+    static const core::SystemFiles files = core::createSystemFiles(dir.path(), ownerPassword);
     return files;
 }
 
@@ -46,7 +46,7 @@ QPoint rowCentre(QAbstractItemView& v, int row, int col = 0)
 
 } // namespace
 
-class TestDataControls : public QObject
+class tst_datacontrols : public QObject
 {
     Q_OBJECT
 
@@ -79,14 +79,14 @@ class TestDataControls : public QObject
   private slots:
     void init()
     {
-        const db::SystemFiles& p = pristine();
+        const core::SystemFiles& p = pristine();
         dir_ = std::make_unique<QTemporaryDir>();
-        main_ = db::systemFilesIn(dir_->path()).main;
+        main_ = core::systemFilesIn(dir_->path()).main;
         QVERIFY(QFile::copy(p.main, main_));
         db::Engine& e = db::Engine::instance();
         e.reset();
         e.setSystemDB(p.workgroup);
-        e.setDefaultUser(db::ownerAccount);
+        e.setDefaultUser(core::ownerAccount);
         e.setDefaultPassword(ownerPassword);
         maindb_ = e.defaultWorkspace().openDatabase(main_);
     }
@@ -429,5 +429,5 @@ class TestDataControls : public QObject
     }
 };
 
-QTEST_MAIN(TestDataControls)
+QTEST_MAIN(tst_datacontrols)
 #include "tst_datacontrols.moc"

@@ -43,7 +43,7 @@ void shapeList(FlexGrid& g, int dataRows, int columns)
 
 } // namespace
 
-class TestFlexGrid : public QObject
+class tst_flexgrid : public QObject
 {
     Q_OBJECT
 
@@ -388,5 +388,5 @@ class TestFlexGrid : public QObject
     }
 };
 
-QTEST_MAIN(TestFlexGrid)
+QTEST_MAIN(tst_flexgrid)
 #include "tst_flexgrid.moc"

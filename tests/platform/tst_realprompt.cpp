@@ -15,7 +15,7 @@ Q_DECLARE_METATYPE(ui::FileDialog)
 Q_DECLARE_METATYPE(QFileDialog::AcceptMode)
 Q_DECLARE_METATYPE(QFileDialog::FileMode)
 
-class TestRealPrompt : public QObject {
+class tst_realprompt : public QObject {
     Q_OBJECT
 
 private slots:
@@ -136,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRealPrompt)
+QTEST_MAIN(tst_realprompt)
 #include "tst_realprompt.moc"

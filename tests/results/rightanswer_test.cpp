@@ -1,8 +1,8 @@
 // The right answer of each answer type read from stored keys, in the editor's variant and in the
 // text reader's, with the display texts the appeal and statistics views build from it.
 
+#include "core/systemfiles.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
 #include "results/rightanswer.h"
 
 #include <gtest/gtest.h>
@@ -54,10 +54,10 @@ class RightAnswer : public ::testing::TestWithParam<QuestionCase>
     {
         ASSERT_TRUE(dir.isValid());
         db::Engine::instance().reset();
-        files = db::createSystemFiles(dir.path(), password);
+        files = core::createSystemFiles(dir.path(), password);
         db::Engine& e = db::Engine::instance();
         e.setSystemDB(files.workgroup);
-        e.setDefaultUser(db::ownerAccount);
+        e.setDefaultUser(core::ownerAccount);
         e.setDefaultPassword(password);
         maindb = e.defaultWorkspace().openDatabase(files.main);
         maindb->execute(QStringLiteral("insert into disciplini (disciplina) values ('Д')"));
@@ -137,7 +137,7 @@ class RightAnswer : public ::testing::TestWithParam<QuestionCase>
     }
 
     QTemporaryDir dir;
-    db::SystemFiles files;
+    core::SystemFiles files;
     std::unique_ptr<db::Database> maindb;
     int otherQuestion = 0;
     int otherItem = 0;

@@ -2,13 +2,15 @@
 // databases and the workgroup file with the owner account) in a folder, optionally with a small
 // demonstration bank and the velrconf.ini that names them.
 
+#include "app/mkdb/demobank.h"
 #include "core/clsvelrconf.h"
 #include "core/config.h"
+#include "core/systemfiles.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
@@ -24,6 +26,14 @@ const char* usage = "Использование: ruvidadi-mkdb --owner-password 
                     "  --owner-password -   прочитать пароль из первой строки стандартного ввода\n"
                     "  --demo               добавить небольшой демонстрационный банк тестов\n"
                     "  --config ФАЙЛ        записать velrconf.ini, указывающий на созданные файлы\n";
+
+void removeNewFiles(const core::SystemFiles& files)
+{
+    db::Engine::instance().defaultWorkspace().close();
+    for (const QString& f : {files.main, files.answers, files.pictures, files.workgroup})
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(f + QString::fromLatin1(suffix));
+}
 
 int fail(const QString& message)
 {
@@ -82,13 +92,22 @@ int main(int argc, char** argv)
         }
     }
 
-    db::SystemFiles files;
+    core::SystemFiles files;
     try {
-        files = db::createSystemFiles(dir, password);
-        if (demo)
-            db::fillDemoBank(files, password);
+        files = core::createSystemFiles(dir, password);
     } catch (const db::Error& e) {
         return fail(QStringLiteral("Не удалось создать файлы: %1 (номер %2)").arg(e.description()).arg(e.number()));
+    }
+    if (demo) {
+        try {
+            demobank::fillDemoBank(files, password);
+        } catch (const db::Error& e) {
+            // The files were made by this run a moment ago: a half-filled bank is not left behind.
+            removeNewFiles(files);
+            return fail(QStringLiteral("Не удалось добавить демонстрационный банк: %1 (номер %2)")
+                            .arg(e.description())
+                            .arg(e.number()));
+        }
     }
     QTextStream out(stdout);
     for (const QString& f : {files.main, files.answers, files.pictures, files.workgroup})

@@ -1,7 +1,7 @@
 #pragma once
 
-// Column types as the files declare them, the tables of the system, and the statements that
-// create a table from its definition. Private to the engine.
+// Column types as the files declare them, and the statements that create a table from its
+// layout. Private to the engine.
 //
 // Declared types, chosen so that SQLite gives each the right affinity and so that the declared
 // type alone tells the engine's column types apart (any SQLite client sees the same names):
@@ -14,6 +14,7 @@
 //   Long Binary  BLOB          blob affinity
 // A text column that allows no zero-length text carries a CHECK named zl_<column>.
 
+#include "platform/db/tablelayout.h"
 #include "platform/db/value.h"
 
 #include <QString>
@@ -30,27 +31,8 @@ QString declaredType(FieldType type, int size);
 // The column type a declared type stands for; size gets the text size (0 for other types).
 std::optional<FieldType> typeFromDeclared(const QString& declared, int* size = nullptr);
 
-struct Column {
-    QString name;
-    FieldType type = FieldType::Long;
-    int size = 0;                // Text only
-    bool allowZeroLength = true; // Text and Memo only
-    bool notNull = false;
-    bool unique = false;
-    enum class Key { None, AutoNumber, Plain } key = Key::None;
-    QString references; // parent table whose key this column names, deleting with it
-};
-
-struct Table {
-    QString name;
-    std::vector<Column> columns;
-    std::vector<QStringList> indexes; // columns of each plain index
-};
-
-// The tables of the main, answers and pictures databases.
-const std::vector<Table>& mainTables();
-const std::vector<Table>& answerTables();
-const std::vector<Table>& pictureTables();
+using Column = ColumnLayout;
+using Table = TableLayout;
 
 // CREATE TABLE, its triggers and its indexes, in order.
 std::vector<QByteArray> createStatements(const Table& table);

@@ -4,9 +4,10 @@
 // from one set made per test program, since the owner account's slow hash is made once), the
 // engine and program-wide state set up for them, and helpers to arrange and read rows.
 
+#include "app/mkdb/demobank.h"
 #include "core/globals.h"
+#include "core/systemfiles.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
 
 #include <QFile>
 #include <QStringList>
@@ -18,14 +19,14 @@ namespace editortest
 
 inline const QString ownerPassword = QStringLiteral("editor-owner-1");
 
-inline const db::SystemFiles& pristine(bool demo)
+inline const core::SystemFiles& pristine(bool demo)
 {
     static QTemporaryDir plainDir;
     static QTemporaryDir demoDir;
-    static const db::SystemFiles plain = db::createSystemFiles(plainDir.path(), ownerPassword);
-    static const db::SystemFiles withDemo = [] {
-        db::SystemFiles f = db::createSystemFiles(demoDir.path(), ownerPassword);
-        db::fillDemoBank(f, ownerPassword);
+    static const core::SystemFiles plain = core::createSystemFiles(plainDir.path(), ownerPassword);
+    static const core::SystemFiles withDemo = [] {
+        core::SystemFiles f = core::createSystemFiles(demoDir.path(), ownerPassword);
+        demobank::fillDemoBank(f, ownerPassword);
         return f;
     }();
     return demo ? withDemo : plain;
@@ -36,8 +37,8 @@ class Bank
   public:
     explicit Bank(bool demo = false)
     {
-        const db::SystemFiles& p = pristine(demo);
-        files_ = db::systemFilesIn(dir_.path());
+        const core::SystemFiles& p = pristine(demo);
+        files_ = core::systemFilesIn(dir_.path());
         QFile::copy(p.main, files_.main);
         QFile::copy(p.answers, files_.answers);
         QFile::copy(p.pictures, files_.pictures);
@@ -47,7 +48,7 @@ class Bank
 
         db::Engine& e = db::Engine::instance();
         e.setSystemDB(files_.workgroup);
-        e.setDefaultUser(db::ownerAccount);
+        e.setDefaultUser(core::ownerAccount);
         e.setDefaultPassword(ownerPassword);
 
         core::resetGlobals();
@@ -62,7 +63,7 @@ class Bank
     Bank(const Bank&) = delete;
     Bank& operator=(const Bank&) = delete;
 
-    const db::SystemFiles& files() const { return files_; }
+    const core::SystemFiles& files() const { return files_; }
     QString folder() const { return dir_.path(); }
 
     static std::unique_ptr<db::Database> open(const QString& path)
@@ -189,7 +190,7 @@ class Bank
 
   private:
     QTemporaryDir dir_;
-    db::SystemFiles files_;
+    core::SystemFiles files_;
 };
 
 } // namespace editortest

@@ -19,7 +19,7 @@ namespace
 // The part of the second process; the test executable runs it when started as a worker.
 int runWorker(const QString& role, const QString& dir, int durationMs)
 {
-    const db::SystemFiles f = db::systemFilesIn(dir);
+    const core::SystemFiles f = core::systemFilesIn(dir);
     useEngine(f);
     db::Workspace& ws = db::Engine::instance().defaultWorkspace();
     if (role == QLatin1String("hold")) {

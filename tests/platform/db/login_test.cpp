@@ -31,7 +31,7 @@ TEST_P(Login, IsCheckedWhenADatabaseIsFirstOpened)
     db::Engine& e = db::Engine::instance();
     e.reset(); // nothing verified yet in this process
     e.setSystemDB(files.workgroup);
-    e.setDefaultUser(c.user ? QString::fromUtf8(c.user) : db::ownerAccount);
+    e.setDefaultUser(c.user ? QString::fromUtf8(c.user) : core::ownerAccount);
     e.setDefaultPassword(c.password ? QString::fromUtf8(c.password) : password);
     EXPECT_EQ(errorOf([&] { e.defaultWorkspace().openDatabase(files.main); }), c.error);
     if (c.error) {
@@ -59,12 +59,12 @@ TEST_F(EmptyFilesTest, AMissingOrForeignWorkgroupFileIsRefused)
 {
     db::Engine& e = db::Engine::instance();
     e.reset();
-    e.setDefaultUser(db::ownerAccount);
+    e.setDefaultUser(core::ownerAccount);
     e.setDefaultPassword(password);
     for (const QString& wg : {QString(), path(QStringLiteral("NONE.MDW")), files.main}) {
         e.reset();
         e.setSystemDB(wg);
-        e.setDefaultUser(db::ownerAccount);
+        e.setDefaultUser(core::ownerAccount);
         e.setDefaultPassword(password);
         EXPECT_EQ(errorOf([&] { e.defaultWorkspace().openDatabase(files.main); }), 3028) << wg.toStdString();
     }

@@ -90,7 +90,7 @@ TEST(Mkdb, CreatesTheFourFilesWithTheTablesAndColumnsInOrder)
               QStringList({"voprpici: voprosid, voprpic"}));
 
     // The engine opens them with the owner account and the password given, and with no other.
-    const db::SystemFiles f = db::systemFilesIn(dir);
+    const core::SystemFiles f = core::systemFilesIn(dir);
     db::Engine::instance().reset();
     useEngine(f, secret);
     EXPECT_EQ(errorOf([&] { db::Engine::instance().defaultWorkspace().openDatabase(f.main); }), 0);
@@ -146,7 +146,7 @@ TEST(Mkdb, DemoBankAndConfigurationFile)
         EXPECT_TRUE(text.contains(key)) << key;
     EXPECT_TRUE(text.contains(QFile::encodeName(QDir(dir).filePath(QStringLiteral("ZEDO32.MDB")))));
 
-    const db::SystemFiles f = db::systemFilesIn(dir);
+    const core::SystemFiles f = core::systemFilesIn(dir);
     db::Engine::instance().reset();
     useEngine(f, secret);
     auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(f.main);

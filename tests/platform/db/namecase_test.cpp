@@ -65,7 +65,7 @@ TEST_P(NameSpelling, OpensLogsInAndCompactsTheFilesOnDisk)
     db::Engine& e = db::Engine::instance();
     e.reset();
     e.setSystemDB(spelled(files.workgroup));
-    e.setDefaultUser(db::ownerAccount);
+    e.setDefaultUser(core::ownerAccount);
     e.setDefaultPassword(password);
     {
         auto maindb = e.defaultWorkspace().openDatabase(spelled(files.main));

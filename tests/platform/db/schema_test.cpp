@@ -98,19 +98,19 @@ TEST_F(EmptyFilesTest, CreatesNoSidecarFilesAndNoPasswordInClear)
     RawFile wg(files.workgroup);
     const auto accounts = wg.rows(QStringLiteral("SELECT name, hash FROM accounts"));
     ASSERT_EQ(accounts.size(), 1);
-    EXPECT_EQ(accounts[0][0], db::ownerAccount);
+    EXPECT_EQ(accounts[0][0], core::ownerAccount);
     EXPECT_TRUE(accounts[0][1].startsWith(QLatin1String("$argon2id$"))) << accounts[0][1].toStdString();
 }
 
 TEST_F(EmptyFilesTest, RefusesToCreateOverAnExistingSet)
 {
-    EXPECT_EQ(errorOf([&] { db::createSystemFiles(dir.path(), password); }), db::err::databaseExists);
+    EXPECT_EQ(errorOf([&] { core::createSystemFiles(dir.path(), password); }), db::err::databaseExists);
     // A sidecar of a database is an existing database as well.
     QTemporaryDir other;
     QFile wal(other.filePath(QStringLiteral("OTVETI.MDB-wal")));
     ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
     wal.close();
-    EXPECT_EQ(errorOf([&] { db::createSystemFiles(other.path(), password); }), db::err::databaseExists);
+    EXPECT_EQ(errorOf([&] { core::createSystemFiles(other.path(), password); }), db::err::databaseExists);
     EXPECT_FALSE(QFile::exists(other.filePath(QStringLiteral("ZEDO32.MDB"))));
 }
 

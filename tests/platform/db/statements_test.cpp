@@ -4,8 +4,8 @@
 
 #include "support/dbfixture.h"
 
+#include "core/systemfiles.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +174,7 @@ protected:
         bank = new QTemporaryDir;
         ASSERT_TRUE(bank->isValid());
         db::Engine::instance().reset();
-        files = db::createSystemFiles(bank->path(), dbtest::password);
+        files = core::createSystemFiles(bank->path(), dbtest::password);
         dbtest::useEngine(files);
         {
             auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(files.main);
@@ -233,7 +233,7 @@ protected:
     }
 
     static inline QTemporaryDir* bank = nullptr;
-    static inline db::SystemFiles files;
+    static inline core::SystemFiles files;
     QTemporaryDir copy;
 };
 

@@ -100,7 +100,7 @@ TEST_F(EmptyFilesTest, ACommandWorkspaceOpensUnderTheEngineSettings)
     EXPECT_EQ(errorOf([&] { e.commandWorkspace()->openDatabase(files.main); }), 0);
     e.reset();
     e.setSystemDB(files.workgroup);
-    e.setDefaultUser(db::ownerAccount);
+    e.setDefaultUser(core::ownerAccount);
     e.setDefaultPassword(QStringLiteral("не тот"));
     EXPECT_EQ(errorOf([&] { e.commandWorkspace()->openDatabase(files.main); }), db::err::notValidAccount);
     // Another account than the owner's is refused by the database itself.

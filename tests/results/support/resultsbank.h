@@ -7,8 +7,8 @@
 
 #include "core/globals.h"
 #include "core/navigation.h"
+#include "core/systemfiles.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -25,10 +25,10 @@ namespace resultstest
 inline const QString ownerPassword = QStringLiteral("results-owner");
 
 // Made once per test program: the owner account's slow hash is computed once.
-inline const db::SystemFiles& pristine()
+inline const core::SystemFiles& pristine()
 {
     static QTemporaryDir dir;
-    static const db::SystemFiles files = db::createSystemFiles(dir.path(), ownerPassword);
+    static const core::SystemFiles files = core::createSystemFiles(dir.path(), ownerPassword);
     return files;
 }
 
@@ -80,8 +80,8 @@ class Bank
   public:
     Bank()
     {
-        const db::SystemFiles& p = pristine();
-        files_ = db::systemFilesIn(dir_.path());
+        const core::SystemFiles& p = pristine();
+        files_ = core::systemFilesIn(dir_.path());
         QFile::copy(p.main, files_.main);
         QFile::copy(p.answers, files_.answers);
         QFile::copy(p.pictures, files_.pictures);
@@ -91,7 +91,7 @@ class Bank
         core::resetGlobals();
         db::Engine& e = db::Engine::instance();
         e.setSystemDB(files_.workgroup);
-        e.setDefaultUser(db::ownerAccount);
+        e.setDefaultUser(core::ownerAccount);
         e.setDefaultPassword(ownerPassword);
 
         core::Globals& g = core::globals();
@@ -114,7 +114,7 @@ class Bank
     Bank(const Bank&) = delete;
     Bank& operator=(const Bank&) = delete;
 
-    const db::SystemFiles& files() const { return files_; }
+    const core::SystemFiles& files() const { return files_; }
     db::Database& main() { return *main_; }
     db::Database& answers() { return *answers_; }
 
@@ -337,7 +337,7 @@ class Bank
 
   private:
     QTemporaryDir dir_;
-    db::SystemFiles files_;
+    core::SystemFiles files_;
     std::unique_ptr<db::Database> main_;
     std::unique_ptr<db::Database> answers_;
     qint32 placeholder_ = 0;

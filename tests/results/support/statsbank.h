@@ -6,10 +6,11 @@
 // the testing stations write them. Free of any test framework, so that GoogleTest and Qt Test
 // files of this folder can both use it.
 
+#include "app/mkdb/demobank.h"
 #include "core/globals.h"
 #include "core/navigation.h"
+#include "core/systemfiles.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,20 +26,20 @@ namespace statstest
 
 inline const QString ownerPassword = QStringLiteral("stats-owner-1");
 
-inline const db::SystemFiles& pristine(bool demo)
+inline const core::SystemFiles& pristine(bool demo)
 {
     static QTemporaryDir emptyDir, demoDir;
-    static const db::SystemFiles empty = db::createSystemFiles(emptyDir.path(), ownerPassword);
+    static const core::SystemFiles empty = core::createSystemFiles(emptyDir.path(), ownerPassword);
     if (!demo)
         return empty;
-    static const db::SystemFiles withDemo = [] {
-        const db::SystemFiles f = db::systemFilesIn(demoDir.path());
+    static const core::SystemFiles withDemo = [] {
+        const core::SystemFiles f = core::systemFilesIn(demoDir.path());
         QFile::copy(empty.main, f.main);
         QFile::copy(empty.answers, f.answers);
         QFile::copy(empty.pictures, f.pictures);
-        db::SystemFiles out = f;
+        core::SystemFiles out = f;
         out.workgroup = empty.workgroup;
-        db::fillDemoBank(out, ownerPassword);
+        demobank::fillDemoBank(out, ownerPassword);
         return out;
     }();
     return withDemo;
@@ -54,8 +55,8 @@ class Bank
   public:
     explicit Bank(bool demo = false)
     {
-        const db::SystemFiles& p = pristine(demo);
-        files_ = db::systemFilesIn(dir_.path());
+        const core::SystemFiles& p = pristine(demo);
+        files_ = core::systemFilesIn(dir_.path());
         QFile::copy(p.main, files_.main);
         QFile::copy(p.answers, files_.answers);
         QFile::copy(p.pictures, files_.pictures);
@@ -66,7 +67,7 @@ class Bank
         db::Engine& e = db::Engine::instance();
         e.defaultWorkspace().close();
         e.setSystemDB(files_.workgroup);
-        e.setDefaultUser(db::ownerAccount);
+        e.setDefaultUser(core::ownerAccount);
         e.setDefaultPassword(ownerPassword);
 
         core::Globals& g = core::globals();
@@ -86,7 +87,7 @@ class Bank
     Bank(const Bank&) = delete;
     Bank& operator=(const Bank&) = delete;
 
-    const db::SystemFiles& files() const { return files_; }
+    const core::SystemFiles& files() const { return files_; }
     QString dir() const { return dir_.path(); }
 
     // Opened anew on the default workspace for each use, so that a window closing that workspace
@@ -283,7 +284,7 @@ class Bank
     }
 
     QTemporaryDir dir_;
-    db::SystemFiles files_;
+    core::SystemFiles files_;
     mutable qint32 placeholder_ = 0;
 };
 

@@ -3,8 +3,9 @@
 // A fresh set of system files in a temporary folder, with the engine set up to open them. All in
 // this header, so that only GoogleTest executables of this folder need GoogleTest.
 
+#include "app/mkdb/demobank.h"
+#include "core/systemfiles.h"
 #include "platform/db/engine.h"
-#include "platform/db/systemfiles.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -38,7 +39,7 @@ class SystemFilesTest : public ::testing::Test
     db::Value scalar(db::Database& d, const QString& sql);
 
     QTemporaryDir dir;
-    db::SystemFiles files;
+    core::SystemFiles files;
 };
 
 class EmptyFilesTest : public SystemFilesTest
@@ -60,13 +61,13 @@ struct RawFile {
 };
 
 // Settings for the default workspace (made anew when it was closed or never made).
-void useEngine(const db::SystemFiles& f, const QString& pw = password);
+void useEngine(const core::SystemFiles& f, const QString& pw = password);
 
-inline void useEngine(const db::SystemFiles& f, const QString& pw)
+inline void useEngine(const core::SystemFiles& f, const QString& pw)
 {
     db::Engine& e = db::Engine::instance();
     e.setSystemDB(f.workgroup);
-    e.setDefaultUser(db::ownerAccount);
+    e.setDefaultUser(core::ownerAccount);
     e.setDefaultPassword(pw);
 }
 
@@ -74,9 +75,9 @@ inline void SystemFilesTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     db::Engine::instance().reset();
-    files = db::createSystemFiles(dir.path(), password);
+    files = core::createSystemFiles(dir.path(), password);
     if (withDemo())
-        db::fillDemoBank(files, password);
+        demobank::fillDemoBank(files, password);
     useEngine(files);
 }
 

@@ -5,15 +5,16 @@
 
 #include <QString>
 
-namespace db {
+namespace core
+{
 
 inline const QString ownerAccount = QStringLiteral("njudbxnguzt");
 
 struct SystemFiles {
-    QString main;       // DIR/ZEDO32.MDB
-    QString answers;    // DIR/OTVETI.MDB
-    QString pictures;   // DIR/VOPRPICI.MDB
-    QString workgroup;  // DIR/ZELMAR32.MDW
+    QString main;      // DIR/ZEDO32.MDB
+    QString answers;   // DIR/OTVETI.MDB
+    QString pictures;  // DIR/VOPRPICI.MDB
+    QString workgroup; // DIR/ZELMAR32.MDW
 };
 
 SystemFiles systemFilesIn(const QString& dir);
@@ -21,7 +22,4 @@ SystemFiles systemFilesIn(const QString& dir);
 // Creates the four files, empty but for the owner account; refuses (db::Error) when any exists.
 SystemFiles createSystemFiles(const QString& dir, const QString& ownerPassword);
 
-// Adds the small demonstration bank to a new set of files.
-void fillDemoBank(const SystemFiles& files, const QString& ownerPassword);
-
-} // namespace db
+} // namespace core

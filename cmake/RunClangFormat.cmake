@@ -1,0 +1,15 @@
+# Run by the `format` and `format-check` targets: cmake -DCLANG_FORMAT=... -DROOT=... -DMODE=format|check -P this
+file(GLOB_RECURSE _files LIST_DIRECTORIES false
+     ${ROOT}/src/*.cpp ${ROOT}/src/*.h ${ROOT}/tests/*.cpp ${ROOT}/tests/*.h ${ROOT}/bench/*.cpp ${ROOT}/bench/*.h)
+list(SORT _files)
+if(MODE STREQUAL "check")
+  execute_process(COMMAND ${CLANG_FORMAT} --dry-run --Werror ${_files} RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "Files differ from .clang-format; run the `format` target.")
+  endif()
+else()
+  execute_process(COMMAND ${CLANG_FORMAT} -i ${_files} RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "clang-format failed (${_rc}).")
+  endif()
+endif()
