@@ -98,16 +98,16 @@ void addReviewAttempts(db::Database& m, db::Database& answers)
     for (size_t u = 0; u < userIds.size(); ++u) {
         for (int k = 0; k < 3; ++k, ++n) {
             const int controltype = k == 0 ? 0 : (k == 1 ? 2 : 1);
-            // Mostly finished; now and then interrupted by time or by the teacher, and the last
-            // few still under way.
-            const int status = n >= 33 ? 0 : (n % 11 == 5 ? 2 : (n % 13 == 7 ? 3 : 1));
+            // Mostly finished; now and then interrupted by time or by the teacher. (The bank's
+            // attempt under way is the monitor's; these are all over.)
+            const int status = n % 11 == 5 ? 2 : (n % 13 == 7 ? 3 : 1);
             const QDate day = days[size_t((u / 4) * 2 + k % 2)];
             const QTime begin = QTime(9 + k * 2 + int(u % 2), int(u * 7 % 60), int(n * 13 % 60));
             const int rightMask = (n * 11 + 5) % 32; // which of the five questions were right
             int right = 0;
             for (int q = 0; q < 5; ++q)
                 right += (rightMask >> q) & 1;
-            // Interrupted attempts end after the fourth question; one under way has two answers.
+            // Interrupted attempts end after the fourth question.
             const bool running = status == 0;
             const int answered = running ? 2 : (status == 1 ? 5 : 4);
             if (answered < 5 && (rightMask & 16))

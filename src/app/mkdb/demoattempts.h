@@ -2,8 +2,8 @@
 
 // More attempts for the demonstration bank, so that a new user's first search finds a real
 // list: a few dozen attempts of three more groups over several days, with every status, the
-// mark, pass/fail and rating schemes, attempts under way and interrupted, and their recorded
-// answers. Stored as a testing station stores them.
+// mark, pass/fail and rating schemes, attempts interrupted by time and by the teacher, and
+// their recorded answers. Stored as a testing station stores them.
 
 #include "core/systemfiles.h"
 
