@@ -1,9 +1,9 @@
 #pragma once
 
 // More attempts for the demonstration bank, so that a new user's first search finds a real
-// list: a few dozen attempts of three more groups over several days, with every status, the
-// mark, pass/fail and rating schemes, attempts interrupted by time and by the teacher, and
-// their recorded answers. Stored as a testing station stores them.
+// list: a few dozen attempts of three more groups over several days, finished or interrupted
+// by time or by the teacher, under the mark, pass/fail and rating schemes, with their recorded
+// answers. Stored as a testing station stores them.
 
 #include "core/systemfiles.h"
 
