@@ -127,6 +127,11 @@ struct Banks {
 
     Banks()
     {
+        // RUVIDADI_BENCH_KEEP=1 leaves the banks behind, to look at their query plans.
+        if (qEnvironmentVariableIsSet("RUVIDADI_BENCH_KEEP")) {
+            dir.setAutoRemove(false);
+            std::printf("Banks kept in %s\n", qPrintable(dir.path()));
+        }
         db::Engine& e = db::Engine::instance();
         e.setSystemDB(big.workgroup);
         e.setDefaultUser(core::ownerAccount);
