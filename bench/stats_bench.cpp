@@ -1,16 +1,20 @@
 // The item difficulty statistics and the teacher's monitor against raw SQLite reading the same
 // result sets in the same run. Plain timings (the fastest of several rounds); see README.md.
 
+#include "core/globals.h"
 #include "core/systemfiles.h"
 #include "platform/db/engine.h"
+#include "results/frmmonit.h"
 #include "results/frmmonit_rows.h"
+#include "results/frmstat.h"
 #include "results/statistics.h"
 
 #include <sqlite3.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -144,7 +148,10 @@ std::string idList(const std::vector<int>& ids)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The monitor window is timed too; it needs no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     std::printf("Making the bank (%d attempts of %d questions, %d under way)...\n", attemptCount, questionCount,
                 runningCount);
     Bank bank;
@@ -211,6 +218,38 @@ int main(int argc, char** argv)
     });
     sqlite3_close(rawMain);
     sqlite3_close(rawAnswers);
+    mainDb.reset();
+    answersDb.reset();
+
+    // The monitor window's whole fill: the reads, the grid cells and the yield after each row.
+    core::Globals& g = core::globals();
+    g.dsn = bank.files.main;
+    g.dsn1 = bank.files.answers;
+    g.dbstarted = 1;
+    double monitorWindow = 0;
+    {
+        results::frmmonit monitor;
+        monitor.resize(1000, 700);
+        monitor.show(); // its activation opens the databases and fills once
+        QCoreApplication::processEvents();
+        monitorWindow = fastest([&] { monitor.flxfill(); });
+    }
+
+    // The statistics window: all attempts of the one group chosen by "Добавить все", then
+    // "Статистика" from the click to the filled grid and the question view of row 1.
+    g.curscenarioid = 1;
+    double statWindow = 0;
+    qint32 statRows = 0;
+    {
+        results::frmstat stat;
+        stat.resize(1000, 700);
+        stat.show();
+        QCoreApplication::processEvents();
+        stat.findChild<QPushButton*>(QStringLiteral("cmdstataddall"))->click();
+        QPushButton* begin = stat.findChild<QPushButton*>(QStringLiteral("cmdstatbegin"));
+        statWindow = fastest([&] { begin->click(); });
+        statRows = stat.statcount();
+    }
 
     std::printf("\n%-58s %10s %10s %7s\n", "", "engine", "raw", "ratio");
     std::printf("%-58s %8.1f ms %7.1f ms %6.2fx  (target < 1000 ms, < 2x)\n",
@@ -219,6 +258,10 @@ int main(int argc, char** argv)
     std::printf("%-58s %8.1f ms %7.1f ms %6.2fx  (target < 200 ms)\n",
                 "monitor reads of 300 attempts under way, 50 answers each", monitorEngine * 1e3, monitorRaw * 1e3,
                 monitorEngine / monitorRaw);
+    std::printf("%-58s %8.1f ms %10s %7s  (target < 200 ms)\n", "monitor window fill of the same 300 rows",
+                monitorWindow * 1e3, "", "");
+    std::printf("%-58s %8.1f ms %10s %7s  (target < 1000 ms; %d rows)\n",
+                "statistics window, click to filled grid, 10,000 attempts", statWindow * 1e3, "", "", int(statRows));
     std::printf("(checksum %ld)\n", checksum);
     return 0;
 }

@@ -1,3 +1,5 @@
+#include "access/frmpols.h"
+#include "access/frmprava.h"
 #include "core/frmabout.h"
 #include "core/frmmenu.h"
 #include "core/frmpath.h"
@@ -26,6 +28,8 @@ int main(int argc, char** argv)
     core::registerWindow(core::WindowId::frmAbout, [] { return new core::frmAbout; });
     core::registerWindow(core::WindowId::frmsyspass, [] { return new core::frmsyspass; });
     core::registerWindow(core::WindowId::Frmpath, [] { return new core::Frmpath; });
+    core::registerWindow(core::WindowId::frmpols, [] { return new useraccess::frmpols; });
+    core::registerWindow(core::WindowId::frmprava, [] { return new useraccess::frmprava; });
     core::registerWindow(core::WindowId::frmfind, [] { return new results::frmfind; });
     core::registerWindow(core::WindowId::frmresul, [] { return new results::frmresul; });
     core::registerWindow(core::WindowId::frmapp, [] { return new results::frmapp; });

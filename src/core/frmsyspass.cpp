@@ -20,19 +20,6 @@
 namespace core
 {
 
-namespace
-{
-
-// The captions were drawn for a narrower font than Linux has; a control grows to its text
-// rather than cut it.
-void fitWidth(QWidget* w)
-{
-    if (w->sizeHint().width() > w->width())
-        w->resize(w->sizeHint().width(), w->height());
-}
-
-} // namespace
-
 frmsyspass::frmsyspass(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmsyspass"));
@@ -58,8 +45,8 @@ frmsyspass::frmsyspass(QWidget* parent) : QMainWindow(parent)
     lblpassbasetext->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblpassbasedecr->resize(txtpassbasedecr->width(), lblpassbasedecr->height());
     lblpassbaseencr->resize(txtpassbaseencr->width(), lblpassbaseencr->height());
-    fitWidth(cmdpassbaseencr);
-    fitWidth(cmdpassbasedecr);
+    ui::growToText(cmdpassbaseencr);
+    ui::growToText(cmdpassbasedecr);
     const int overlap = cmdpassbaseencr->geometry().right() + ui::twipsToPixels(120) - txtpassbaseencr->x();
     if (overlap > 0) {
         for (QWidget* w : {static_cast<QWidget*>(lblpassbaseencr), static_cast<QWidget*>(txtpassbaseencr),

@@ -115,6 +115,8 @@ void frmstat::buildLayout(QWidget* central)
     lblstatsootvet = viewLabel(frastatres, "lblstatsootvet", 6240, 1560, 3135);
     lblstatotvet = viewLabel(frastatres, "lblstatotvet", 3120, 5160, 3135);
     cmdstatresexit = ui::button(frastatres, "cmdstatresexit", "Другая статистика", 3120, 5400, 1695, 375);
+    // It covers the selection frame while shown, so it paints its own background.
+    frastatres->setAutoFillBackground(true);
     frastatres->hide();
 
     dblstatgroup->setRowSource(datstatgroup);

@@ -83,6 +83,7 @@ class frmstat : public QMainWindow
     void cmdstatresexitClick();
     void flxstatClick();
     void fillStatGrid();
+    void fitViewBesideGrid();
     void statvopros();
     void mnustatexitClick();
 

@@ -10,7 +10,10 @@
 #include "results/statisticsview.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
 
 namespace results
 {
@@ -66,6 +69,30 @@ void frmstat::fillStatGrid()
             flxstat->setTextMatrix(r, c, cells[static_cast<size_t>(c)]);
     }
     flxstat->setRedraw(true);
+    fitViewBesideGrid();
+}
+
+// Widened columns would run the grid's last column under a scroll bar; the grid grows to show
+// them all, and the question view beside it moves right by as much, keeping its right edge.
+void frmstat::fitViewBesideGrid()
+{
+    int columns = 0;
+    for (int c = 0; c < flxstat->cols(); ++c)
+        columns += flxstat->columnWidth(c);
+    const bool tall = flxstat->verticalHeader()->length() + 2 * flxstat->frameWidth() > flxstat->height();
+    const int needed = columns + 2 * flxstat->frameWidth() +
+                       (tall ? flxstat->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, flxstat) : 0);
+    const QRect design = ui::fromTwips(120, 240, 2775, 5535);
+    flxstat->resize(qMax(design.width(), needed), design.height());
+    const int shift = qMax(0, flxstat->geometry().right() + 1 + ui::twipsToPixels(105) - ui::twipsToPixels(3000));
+    auto place = [shift](QWidget* w, int left, int width) {
+        w->setGeometry(ui::twipsToPixels(left) + shift, w->y(), ui::twipsToPixels(width) - shift, w->height());
+    };
+    place(lblstatvopros, 3000, 6495);
+    if (lblstatalotvet->x() < ui::twipsToPixels(3000) + shift)
+        lblstatalotvet->move(ui::twipsToPixels(3000) + shift, lblstatalotvet->y());
+    place(lblstatotvet, 3120, 3135);
+    cmdstatresexit->move(ui::twipsToPixels(3120) + shift, cmdstatresexit->y());
 }
 
 void frmstat::flxstatClick()

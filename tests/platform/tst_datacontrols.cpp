@@ -252,7 +252,13 @@ class tst_datacontrols : public QObject
         QVERIFY(dbl.setBoundText(QStringLiteral("3")));
         QCOMPARE(dbl.text(), QStringLiteral("Б"));
         QCOMPARE(dbl.boundValue().toLong(), 3);
-        QCOMPARE(clicks.count(), 0); // the program's choice raises no click
+        QCOMPARE(clicks.count(), 1); // the program's choice raises the click as the user's does
+        QVERIFY(dbl.setBoundText(QStringLiteral("3")));
+        QCOMPARE(clicks.count(), 1); // but only when the selection changed
+        dat.refresh();
+        QCOMPARE(clicks.count(), 1); // a reload raises none
+        QVERIFY(dbl.boundValue().isNull());
+        QVERIFY(dbl.setBoundText(QStringLiteral("3")));
         QVERIFY(!dbl.setBoundText(QStringLiteral("99")));
         QCOMPARE(dbl.text(), QString());
         QVERIFY(dbl.boundValue().isNull());

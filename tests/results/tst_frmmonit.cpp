@@ -5,11 +5,12 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/gridfit.h"
 #include "prompt_qtest.h"
+#include "results/frmfind.h"
 #include "results/frmmonit.h"
 #include "support/statsbank.h"
 
 #include <QAction>
-#include <QMainWindow>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -20,33 +21,11 @@ using statstest::Bank;
 namespace
 {
 
-// Opens the main and the answers database on the default workspace when it is created, as the
-// search window does, and remembers whether that worked and what it read.
-class OpeningWindow : public QMainWindow
-{
-  public:
-    OpeningWindow()
-    {
-        setObjectName(QStringLiteral("frmfind"));
-        auto& ws = db::Engine::instance().defaultWorkspace();
-        auto m = ws.openDatabase(core::globals().dsn);
-        auto a = ws.openDatabase(core::globals().dsn1);
-        attempts = m->openRecordset(QStringLiteral("select count(*) as n from oprosi"), db::RecordsetType::Snapshot)
-                       ->value(QStringLiteral("n"))
-                       .toLong();
-        answers = a->openRecordset(QStringLiteral("select count(*) as n from otveti"), db::RecordsetType::Snapshot)
-                      ->value(QStringLiteral("n"))
-                      .toLong();
-    }
-    static inline int attempts = -1;
-    static inline int answers = -1;
-};
-
 void registerWindows()
 {
     core::registerWindow(core::WindowId::frmmonit, [] { return new results::frmmonit; });
     core::registerWindow(core::WindowId::frmmenu, [] { return new core::frmmenu; });
-    core::registerWindow(core::WindowId::frmfind, [] { return new OpeningWindow; });
+    core::registerWindow(core::WindowId::frmfind, [] { return new results::frmfind; });
 }
 
 struct Monitor {
@@ -234,6 +213,8 @@ void tst_frmmonit::exitClosesDatabasesAndLaterWindowsOpenThem()
     const qint32 q = addTestWithMarked(bank, test, 1);
     const qint32 user = bank.addUser(bank.addGroup(QStringLiteral("Г-1")), QStringLiteral("Петров"));
     bank.addAnswer(bank.addAttempt(user, test, 0), q, db::Value(qint32(1)));
+    bank.insert(bank.files().main, "prertext", nullptr,
+                {{"prerivan", db::Value(qint32(0))}, {"text", db::Value("идёт")}});
     core::globals().curscenarioid = test;
     core::globals().curscenario = QStringLiteral("Механика");
 
@@ -246,10 +227,17 @@ void tst_frmmonit::exitClosesDatabasesAndLaterWindowsOpenThem()
     QVERIFY(menu);
     QVERIFY(menu->maindb()); // the menu took the default workspace anew and opened its database
 
-    OpeningWindow::attempts = OpeningWindow::answers = -1;
-    QVERIFY(core::switchwindow(core::WindowId::frmfind));
-    QCOMPARE(OpeningWindow::attempts, 1);
-    QCOMPARE(OpeningWindow::answers, 1);
+    // "Опросы": the search window opens the main database and counts the attempts.
+    menu->menuItem(QStringLiteral("mnuresopros"))->trigger();
+    QWidget* find = core::currentWindow();
+    QVERIFY(find);
+    QCOMPARE(find->objectName(), QStringLiteral("frmfind"));
+    QCOMPARE(find->findChild<QLineEdit*>(QStringLiteral("txtfindcount"))->text(), QStringLiteral("Найдено 1 опросов."));
+    auto answers = db::Engine::instance().defaultWorkspace().openDatabase(core::globals().dsn1, false, true);
+    QCOMPARE(answers->openRecordset(QStringLiteral("select count(*) as n from otveti"), db::RecordsetType::Snapshot)
+                 ->value(QStringLiteral("n"))
+                 .toLong(),
+             1);
 }
 
 void tst_frmmonit::fillDoesNotOverlapItselfOrTheExit()

@@ -11,14 +11,13 @@
 // The grid never adds or deletes records.
 
 #include "platform/db/value.h"
+#include "platform/ui/datacontrol.h"
 
 #include <QPointer>
 #include <QTableWidget>
 
 namespace ui
 {
-
-class DataControl;
 
 class DataGrid : public QTableWidget
 {

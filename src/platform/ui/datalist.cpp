@@ -64,16 +64,24 @@ db::Value DataList::boundValue() const
 
 bool DataList::setBoundText(const QString& text)
 {
-    const QSignalBlocker quiet(this);
-    for (int i = 0; i < bound_.size(); ++i) {
-        if (!bound_[i].isNull() && bound_[i].toText() == text) {
-            setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
-            return true;
+    const QListWidgetItem* before = selectedItems().isEmpty() ? nullptr : selectedItems().first();
+    int found = -1;
+    for (int i = 0; i < bound_.size() && found < 0; ++i) {
+        if (!bound_[i].isNull() && bound_[i].toText() == text)
+            found = i;
+    }
+    {
+        const QSignalBlocker quiet(this);
+        if (found >= 0) {
+            setCurrentRow(found, QItemSelectionModel::ClearAndSelect);
+        } else {
+            clearSelection();
+            setCurrentRow(-1, QItemSelectionModel::Clear);
         }
     }
-    clearSelection();
-    setCurrentRow(-1, QItemSelectionModel::Clear);
-    return false;
+    if (found >= 0 && item(found) != before)
+        emit click();
+    return found >= 0;
 }
 
 QString DataList::text() const

@@ -2,18 +2,17 @@
 
 // The data-bound list: it shows one field (listField) of every row of a data control's record
 // set (rowSource) and carries another (boundColumn) as the bound value of each entry. It reloads
-// whenever the data control is refreshed. Selecting from the program (setBoundText) raises no
-// click; a user's click or a move with the keys does.
+// whenever the data control is refreshed. A user's click, a move with the keys and a selection
+// from the program (setBoundText) all raise click, as the windows' lists do; a reload does not.
 
 #include "platform/db/value.h"
+#include "platform/ui/datacontrol.h"
 
 #include <QListWidget>
 #include <QPointer>
 
 namespace ui
 {
-
-class DataControl;
 
 class DataList : public QListWidget
 {
@@ -32,8 +31,8 @@ class DataList : public QListWidget
     // The bound value of the selected entry; empty (Null) with none selected.
     db::Value boundValue() const;
     QString boundText() const { return boundValue().toText(); }
-    // Selects the first entry whose bound value reads as text; with none such, no entry is
-    // selected. Returns whether one was found.
+    // Selects the first entry whose bound value reads as text, raising click when that changed
+    // the selection; with none such, no entry is selected. Returns whether one was found.
     bool setBoundText(const QString& text);
     // The shown text of the selected entry; empty with none.
     QString text() const;

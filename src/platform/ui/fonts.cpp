@@ -4,7 +4,8 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-namespace ui {
+namespace ui
+{
 
 QString cyrillicMonospaceFamily()
 {
@@ -24,6 +25,14 @@ QString dialogFamily()
             return family;
     }
     return QFont().family();
+}
+
+QFont dialogFont()
+{
+    QFont f;
+    f.setFamily(dialogFamily());
+    f.setPointSizeF(8);
+    return f;
 }
 
 QString registerFontSubstitutions()

@@ -95,6 +95,12 @@ QAction* menuSeparator(QMenu* menu, QAnyStringView name)
     return a;
 }
 
+void growToText(QWidget* widget)
+{
+    if (widget->sizeHint().width() > widget->width())
+        widget->resize(widget->sizeHint().width(), widget->height());
+}
+
 QString indexedName(QAnyStringView name, int index)
 {
     return name.toString() + QLatin1Char('_') + QString::number(index);

@@ -69,6 +69,10 @@ QMenu* submenu(QMenu* menu, QAnyStringView name, QAnyStringView text);
 QAction* menuItem(QMenu* menu, QAnyStringView name, QAnyStringView text);
 QAction* menuSeparator(QMenu* menu, QAnyStringView name);
 
+// The captions were drawn for a narrower font than Linux has: a control whose text does not fit
+// its design width grows to the right rather than cut it.
+void growToText(QWidget* widget);
+
 // "name_i", the name of element i of a control array.
 QString indexedName(QAnyStringView name, int index);
 
