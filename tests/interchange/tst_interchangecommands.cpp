@@ -151,6 +151,39 @@ class tst_interchangecommands : public QObject
         QCOMPARE(bytes(dsn2), before);
     }
 
+    void theSystemsOwnFilesAreNoTextFileTarget_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("roundabout"); // named through "sub/.." instead of directly
+        for (const char* which : {"main", "answers", "pictures", "workgroup"})
+            for (bool roundabout : {false, true})
+                QTest::addRow("%s%s", which, roundabout ? " through .." : "")
+                    << QString::fromLatin1(which) << roundabout;
+    }
+    void theSystemsOwnFilesAreNoTextFileTarget()
+    {
+        QFETCH(QString, which);
+        QFETCH(bool, roundabout);
+        core::frmmenu* w = chosen(QStringLiteral("Основы информатики"));
+        QVERIFY(w);
+        const core::SystemFiles f = bank->files();
+        const QString own = which == u"main"       ? f.main
+                            : which == u"answers"  ? f.answers
+                            : which == u"pictures" ? f.pictures
+                                                   : f.workgroup;
+        const QFileInfo fi(own);
+        QDir().mkpath(fi.absolutePath() + QStringLiteral("/sub"));
+        const QString chosenPath = roundabout ? fi.absolutePath() + QStringLiteral("/sub/../") + fi.fileName() : own;
+        const QByteArray before = bytes(own);
+        QVERIFY(!before.isEmpty());
+        (*prompt)->answerSaveFile(chosenPath).answerMessage(ui::Answer::Ok);
+        QVERIFY(choose(w, QStringLiteral("mnutoolsconvtotxt")));
+        const QString text = (*prompt)->messageTexts().value(0);
+        QVERIFY2(text.contains(QStringLiteral("файл самой системы")), qPrintable(text));
+        QCOMPARE(bytes(own), before);
+        QVERIFY(w->maindb());
+    }
+
     void theSystemsOwnDatabaseIsNoImportSource()
     {
         core::frmmenu* w = chosen(QStringLiteral("Основы информатики"));
