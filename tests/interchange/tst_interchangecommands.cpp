@@ -5,7 +5,9 @@
 #include "core/frmmenufixture.h"
 #include "interchange/commands.h"
 #include "interchange/externaldb.h"
+#include "platform/ui/textbox.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -268,6 +270,28 @@ class tst_interchangecommands : public QObject
         (*prompt)->answerMessage(ui::Answer::Ok);
         QVERIFY(choose(w, QStringLiteral("mnutoolsbdcompact")));
         QVERIFY((*prompt)->messageTexts().value(1).startsWith(QStringLiteral("Базы данных: ")));
+    }
+
+    void compactionLeavesTheRatingCaptionsAsTheyWere()
+    {
+        core::frmmenu* w = chosen(QStringLiteral("Основы информатики"));
+        QVERIFY(w);
+        QVERIFY(choose(w, QStringLiteral("mnuraitingshow")));
+        auto* frame = child<QGroupBox>(w, "frascenraiting");
+        QVERIFY(frame->isVisible());
+        // Typed but not yet recorded when the databases are compacted.
+        child<ui::TextBox>(w, "rtbscenmsgraiting")->setPlainText(QStringLiteral("Итог после сжатия"));
+        (*prompt)->answerMessage(ui::Answer::Ok);
+        QVERIFY(choose(w, QStringLiteral("mnutoolsbdcompact")));
+        QVERIFY2((*prompt)->messageTexts().value(0).startsWith(QStringLiteral("Базы данных: ")),
+                 qPrintable((*prompt)->messageTexts().value(0)));
+        QVERIFY(frame->isVisible());
+        QCOMPARE(child<ui::TextBox>(w, "rtbscenmsgraiting")->toPlainText(), QStringLiteral("Итог после сжатия"));
+        QVERIFY(press(w, QStringLiteral("cmdscenraitingrec")));
+        QCOMPARE(bank->value(QStringLiteral("select msgcaption from scenarii where scenario='Основы информатики'"),
+                             QStringLiteral("msgcaption"))
+                     .toText(),
+                 QStringLiteral("Итог после сжатия"));
     }
 
   private:
