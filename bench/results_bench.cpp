@@ -4,9 +4,9 @@
 
 #include "core/globals.h"
 #include "core/systemfiles.h"
-#include "platform/db/connection.h"
+#include "platform/db/detail/connection.h"
+#include "platform/db/detail/jetsql.h"
 #include "platform/db/engine.h"
-#include "platform/db/jetsql.h"
 #include "results/frmapp_answers.h"
 #include "results/frmresul.h"
 #include "results/frmresul_text.h"

@@ -6,6 +6,8 @@
 #include "core/frmsyspass.h"
 #include "core/navigation.h"
 #include "core/startup.h"
+#include "editor/frmred.h"
+#include "interchange/commands.h"
 #include "interchange/wordcopy.h"
 #include "platform/ui/fonts.h"
 #include "results/frmapp.h"
@@ -13,6 +15,7 @@
 #include "results/frmmonit.h"
 #include "results/frmresul.h"
 #include "results/frmstat.h"
+#include "results/statreport.h"
 
 #include <QApplication>
 
@@ -28,6 +31,7 @@ int main(int argc, char** argv)
     core::registerWindow(core::WindowId::frmAbout, [] { return new core::frmAbout; });
     core::registerWindow(core::WindowId::frmsyspass, [] { return new core::frmsyspass; });
     core::registerWindow(core::WindowId::Frmpath, [] { return new core::Frmpath; });
+    core::registerWindow(core::WindowId::frmred, [] { return new editor::frmred; });
     core::registerWindow(core::WindowId::frmpols, [] { return new useraccess::frmpols; });
     core::registerWindow(core::WindowId::frmprava, [] { return new useraccess::frmprava; });
     core::registerWindow(core::WindowId::frmfind, [] { return new results::frmfind; });
@@ -36,6 +40,8 @@ int main(int argc, char** argv)
     core::registerWindow(core::WindowId::frmmonit, [] { return new results::frmmonit; });
     core::registerWindow(core::WindowId::frmstat, [] { return new results::frmstat; });
     interchange::attachWordCopy();
+    results::attachStatisticsOutputs();
+    interchange::registerCommands();
 
     if (!core::main())
         return core::programExitCode();
