@@ -37,7 +37,7 @@ TEST_F(DemoAttempts, SpreadOverGroupsDaysStatusesAndControlTypes)
                                       "oprosi.polsovatelid=polsovateli.polsovatelid and "
                                       "polsovateli.groupid=groupi.groupid"))
                   .size(),
-              2u);
+              4u);
     EXPECT_GE(distinct(QStringLiteral("select distinct datebegin from oprosi")).size(), 6u);
     EXPECT_EQ(distinct(QStringLiteral("select distinct prerivan from oprosi")),
               (std::set<QString>{"0", "1", "2", "3"}));

@@ -77,7 +77,7 @@ class tst_frmfind_demo : public QObject
         // A group, then one of the days offered.
         click(find, "cmdfind_2");
         auto* available = child<QListWidget>(find, QStringLiteral("lstselect_0"));
-        const auto group = available->findItems(QStringLiteral("ИВТ-12"), Qt::MatchExactly);
+        const auto group = available->findItems(QStringLiteral("ПМ-22"), Qt::MatchExactly);
         QCOMPARE(group.size(), 1);
         group.first()->setSelected(true);
         click(find, "cmdselectadd");
@@ -93,7 +93,7 @@ class tst_frmfind_demo : public QObject
         const int found = bank.count(bank.main(), QStringLiteral("oprosi, polsovateli, groupi where "
                                                                  "oprosi.polsovatelid=polsovateli.polsovatelid and "
                                                                  "polsovateli.groupid=groupi.groupid and "
-                                                                 "groupi.groupname='ИВТ-12' and "
+                                                                 "groupi.groupname='ПМ-22' and "
                                                                  "oprosi.datebegin=#10/8/2024#"));
         QVERIFY(found > 1);
         QCOMPARE(child<QLineEdit>(find, QStringLiteral("txtfindcount"))->text(),
@@ -105,7 +105,7 @@ class tst_frmfind_demo : public QObject
         QVERIFY(list);
         QCOMPARE(list->resulcount(), found);
         for (int r = 1; r <= found; ++r) {
-            QCOMPARE(list->cell(r, 1), QStringLiteral("ИВТ-12"));
+            QCOMPARE(list->cell(r, 1), QStringLiteral("ПМ-22"));
             QCOMPARE(list->cell(r, 5), QStringLiteral("08.10.2024"));
         }
         list->resize(1000, 560);

@@ -48,15 +48,14 @@ void addReviewAttempts(db::Database& m, db::Database& answers)
         questions[size_t(n - 1)] =
             idOf(m, QStringLiteral("select voprosid from voprosi where scenarioid=%1 and numvopr=%2").arg(test).arg(n));
 
+    auto groups = m.openRecordset(QStringLiteral("select * from groupi"));
     auto users = m.openRecordset(QStringLiteral("select * from polsovateli"));
     struct Person {
         const char* family;
         const char* name;
         const char* otche;
     };
-    // The bank's two groups, so that the groups and access windows show the bank as it was;
-    // the newcomers fill them.
-    const std::array<const char*, 3> groupNames{"ИВТ-11", "ИВТ-12", "ИВТ-11"};
+    const std::array<const char*, 3> groupNames{"ПМ-21", "ПМ-22", "ЭК-31"};
     const std::array<std::array<Person, 4>, 3> people{{
         {{{"Григорьев", "Павел", "Андреевич"},
           {"Давыдова", "Мария", "Сергеевна"},
@@ -73,8 +72,10 @@ void addReviewAttempts(db::Database& m, db::Database& answers)
     }};
     std::vector<qint32> userIds;
     for (size_t g = 0; g < groupNames.size(); ++g) {
-        const qint32 groupid =
-            idOf(m, QStringLiteral("select groupid from groupi where groupname='%1'").arg(groupNames[g]));
+        groups->addNew();
+        groups->setValue(QStringLiteral("groupname"), db::Value(groupNames[g]));
+        groups->update();
+        const qint32 groupid = idOf(m, QStringLiteral("select max(groupid) from groupi"));
         for (const Person& p : people[g]) {
             users->addNew();
             users->setValue(QStringLiteral("groupid"), db::Value(groupid));

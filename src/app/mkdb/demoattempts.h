@@ -1,7 +1,7 @@
 #pragma once
 
 // More attempts for the demonstration bank, so that a new user's first search finds a real
-// list: a few dozen attempts of a dozen more examinees of the bank's groups over several days, finished or interrupted
+// list: a few dozen attempts of three more groups over several days, finished or interrupted
 // by time or by the teacher, under the mark, pass/fail and rating schemes, with their recorded
 // answers. Stored as a testing station stores them.
 
