@@ -185,6 +185,8 @@ office::Workbook resultWorkbook(const ResultListData& list)
     book.autoFit({3, 1, r, 12});
     book.setAlignment({3, 1, r, 12}, office::HAlign::Left);
     book.setLandscape();
+    // Twelve columns of names and texts outgrow a landscape page in some fonts.
+    book.setFitToPageWidth();
     return book;
 }
 

@@ -297,6 +297,7 @@ TEST(ResultSpreadsheet, BordersFormatAlignmentWidthsAndOrientation)
         }
     }
     EXPECT_TRUE(b.landscape());
+    EXPECT_TRUE(b.fitToPageWidth());
     // The title is outside the fitted range; the widest text of each column decides its width.
     EXPECT_DOUBLE_EQ(*b.columnWidth(1), office::Workbook::widthFor(QStringLiteral("1")));
     EXPECT_DOUBLE_EQ(*b.columnWidth(4), office::Workbook::widthFor(QStringLiteral("Название теста")));
