@@ -4,10 +4,10 @@
 
 #include "core/globals.h"
 #include "core/navigation.h"
+#include "core/systemfiles.h"
 #include "editor/frmred.h"
 #include "editor/questionstore.h"
 #include "platform/db/engine.h"
-#include "core/systemfiles.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/prompt.h"
 

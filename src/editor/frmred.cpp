@@ -897,8 +897,10 @@ void frmred::memoriseSelection(bool add)
         questions_->moveFirst();
         questions_->move(k);
         const qint32 id = questions_->value(QStringLiteral("voprosid")).toLong();
-        if (add ? memoryAdd(g.voprmem, g.voprmemcount, id) : memoryRemove(g.voprmem, g.voprmemcount, id))
+        if (add ? memoryAdd(g.voprmem, g.voprmemcount, id) : memoryRemove(g.voprmem, g.voprmemcount, id)) {
+            flxredvoprnum->setCol(k);
             flxredvoprnum->setCellForeColor(0, k, add ? QColor(0, 0, 255) : QColor(0, 0, 0));
+        }
     }
     questions_->setBookmark(current);
     showCurrent();

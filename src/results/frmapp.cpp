@@ -4,8 +4,8 @@
 #include "core/guard.h"
 #include "core/hostedcommands.h"
 #include "core/navigation.h"
-#include "platform/ui/dialogfont.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/placement.h"
 #include "results/rightanswer.h"
 
@@ -64,7 +64,7 @@ frmapp::frmapp(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmapp"));
     setWindowTitle(QStringLiteral("АПЕЛЛЯЦИЯ"));
     auto* central = new QWidget(this);
-    ui::useDialogFont(central);
+    central->setFont(ui::dialogFont());
     setCentralWidget(central);
     fraapp = ui::frame(central, "fraapp", 0, -360, 9495, 6015);
     fraapp->setFlat(true);

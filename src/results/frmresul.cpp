@@ -4,16 +4,17 @@
 #include "core/guard.h"
 #include "core/hostedcommands.h"
 #include "core/navigation.h"
-#include "platform/ui/dialogfont.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/gridfit.h"
 #include "platform/ui/placement.h"
 
 #include <QAction>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <algorithm>
 
 namespace results
 {
@@ -57,7 +58,7 @@ frmresul::frmresul(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmresul"));
     setWindowTitle(QStringLiteral("РЕЗУЛЬТАТЫ"));
     auto* central = new QWidget(this);
-    ui::useDialogFont(central);
+    central->setFont(ui::dialogFont());
     setCentralWidget(central);
     fraresul = ui::frame(central, "fraresul", 0, 0, 9495, 6210);
     flxresul = ui::place<ui::FlexGrid>(fraresul, "flxresul", 0, 120, 9495, 5415);
@@ -180,12 +181,11 @@ int frmresul::shownWidth(int col, int designWidth) const
     // header and to the widest text its cells can hold rather than cut them.
     static const std::array<const char*, resulColumns> widest{
         "", "", "", "", "", "00.00.0000", "00:00:00", "00:00:00", "", "", "100,0", "", ""};
-    const QFontMetrics fm(flxresul->font());
     QString sample = QString::fromLatin1(widest[size_t(col)]);
     if (col == 0)
         sample = QString::number(resulcount_);
-    const int text = qMax(fm.horizontalAdvance(resulHeaders()[size_t(col)]), fm.horizontalAdvance(sample));
-    return qMax(designWidth, ui::pixelsToTwips(text + 10));
+    return std::max(
+        {designWidth, ui::cellWidthFor(*flxresul, resulHeaders()[size_t(col)]), ui::cellWidthFor(*flxresul, sample)});
 }
 
 void frmresul::resulview()

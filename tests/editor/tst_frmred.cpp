@@ -80,6 +80,7 @@ void tst_frmred::anEmptyTestOpensWithOnlyAddEnabled()
     QCOMPARE(text(w, "chkredvoprmetka"), QStringLiteral("off"));
     clickCell(w, 0); // nothing to click: nothing happens
     QCOMPARE(status(w), QStringLiteral("Вопрос № 0 из 0"));
+    w->grab().save(QDir::temp().filePath(QStringLiteral("frmred-empty.png")));
     // Renumbering an empty test does nothing and reports no success (no prompt is scripted).
     ui::ScopedPrompt prompt;
     QVERIFY(choose(w, "mnuredservicenumvopr"));

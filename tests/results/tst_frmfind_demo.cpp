@@ -77,7 +77,7 @@ class tst_frmfind_demo : public QObject
         // A group, then one of the days offered.
         click(find, "cmdfind_2");
         auto* available = child<QListWidget>(find, QStringLiteral("lstselect_0"));
-        const auto group = available->findItems(QStringLiteral("ПМ-21"), Qt::MatchExactly);
+        const auto group = available->findItems(QStringLiteral("ПМ-22"), Qt::MatchExactly);
         QCOMPARE(group.size(), 1);
         group.first()->setSelected(true);
         click(find, "cmdselectadd");
@@ -85,7 +85,7 @@ class tst_frmfind_demo : public QObject
         click(find, "cmdselectok");
         click(find, "cmdfind_4");
         QVERIFY(available->count() >= 6);
-        const auto day = available->findItems(QStringLiteral("01.10.2024"), Qt::MatchExactly);
+        const auto day = available->findItems(QStringLiteral("08.10.2024"), Qt::MatchExactly);
         QCOMPARE(day.size(), 1);
         day.first()->setSelected(true);
         click(find, "cmdselectadd");
@@ -93,8 +93,8 @@ class tst_frmfind_demo : public QObject
         const int found = bank.count(bank.main(), QStringLiteral("oprosi, polsovateli, groupi where "
                                                                  "oprosi.polsovatelid=polsovateli.polsovatelid and "
                                                                  "polsovateli.groupid=groupi.groupid and "
-                                                                 "groupi.groupname='ПМ-21' and "
-                                                                 "oprosi.datebegin=#10/1/2024#"));
+                                                                 "groupi.groupname='ПМ-22' and "
+                                                                 "oprosi.datebegin=#10/8/2024#"));
         QVERIFY(found > 1);
         QCOMPARE(child<QLineEdit>(find, QStringLiteral("txtfindcount"))->text(),
                  QStringLiteral("Найдено %1 опросов.").arg(found));
@@ -105,8 +105,8 @@ class tst_frmfind_demo : public QObject
         QVERIFY(list);
         QCOMPARE(list->resulcount(), found);
         for (int r = 1; r <= found; ++r) {
-            QCOMPARE(list->cell(r, 1), QStringLiteral("ПМ-21"));
-            QCOMPARE(list->cell(r, 5), QStringLiteral("01.10.2024"));
+            QCOMPARE(list->cell(r, 1), QStringLiteral("ПМ-22"));
+            QCOMPARE(list->cell(r, 5), QStringLiteral("08.10.2024"));
         }
         list->resize(1000, 560);
         save(list, "frmresul");

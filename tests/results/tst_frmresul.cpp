@@ -333,6 +333,22 @@ class tst_frmresul : public QObject
         QCOMPARE(core::currentWindow()->objectName(), QStringLiteral("frmapp"));
     }
 
+    void anIdCellWithoutAWholeNumberStopsAppealAndDeletion()
+    {
+        grid()->setTextMatrix(3, resulIdColumn, QStringLiteral("3 or 1=1"));
+        core::globals().curoprosid = -5;
+        pick(3, 3);
+        click("Cmdappbegin");
+        resultstest::settle();
+        QCOMPARE(core::currentWindow(), static_cast<QWidget*>(w));
+        QCOMPARE(core::globals().curoprosid, -5);
+        // A selection that holds it deletes nothing at all, not even the rows around it.
+        pick(2, 4);
+        click("cmdresuldel");
+        QCOMPARE(bank->count(bank->main(), QStringLiteral("oprosi")), 5);
+        QCOMPARE(w->resulcount(), 5);
+    }
+
     void renamedRatingLevelShowsInEarlierAttempts()
     {
         bank->main().execute(QStringLiteral("update scenarii set msgzagolovok2='переименован' where scenarioid=%1")
