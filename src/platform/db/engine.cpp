@@ -322,6 +322,9 @@ std::unique_ptr<Engine::SourceHold> Engine::compactDatabaseHeld(const QString& s
     const qint64 length = lite::queryInt(in.db, "PRAGMA page_count", src) * pageSize;
     bool copyPages = lite::queryInt(in.db, "PRAGMA freelist_count", src) == 0 && QFileInfo(from).size() == length;
     FileDescriptor pageCopy;
+    const auto copyNotWritten = [&] {
+        fail::raise(3044, QStringLiteral("Не удалось записать на диск сжатую копию '%1'.").arg(destination), src);
+    };
     if (copyPages) {
         sourceFile.fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
         if (sourceFile.fd >= 0)
@@ -336,8 +339,7 @@ std::unique_ptr<Engine::SourceHold> Engine::compactDatabaseHeld(const QString& s
     try {
         if (copyPages) {
             if (!copyBytes(sourceFile.fd, pageCopy.fd, length))
-                fail::raise(3044, QStringLiteral("Не удалось записать на диск сжатую копию '%1'.").arg(destination),
-                            src);
+                copyNotWritten();
             ::close(pageCopy.fd);
             pageCopy.fd = -1;
         } else {
@@ -362,7 +364,7 @@ std::unique_ptr<Engine::SourceHold> Engine::compactDatabaseHeld(const QString& s
         out.db = nullptr;
         QFile copy(destination);
         if (!copy.open(QIODevice::ReadWrite) || ::fsync(copy.handle()) != 0)
-            fail::raise(3044, QStringLiteral("Не удалось записать на диск сжатую копию '%1'.").arg(destination), src);
+            copyNotWritten();
     } catch (...) {
         if (pageCopy.fd >= 0)
             ::close(pageCopy.fd);
