@@ -172,6 +172,8 @@ class tst_frmstat : public QObject
     void printoutAndCopyAttachByName();
     void exitReturnsToTheMainMenu();
     void demoBankAsANewUser();
+    void viewPartsStayApart_data();
+    void viewPartsStayApart();
 };
 
 void tst_frmstat::activationShowsTheTestAndTheFirstGroup()
@@ -506,6 +508,80 @@ void tst_frmstat::demoBankAsANewUser()
                              qPrintable(parts[i]->objectName() + QStringLiteral(" / ") + parts[j]->objectName()));
         QVERIFY(win.w->grab().save(QStringLiteral("/tmp/frmstat_row%1.png").arg(r)));
     }
+}
+
+// The right answer and "Другая статистика" stay where they were designed unless a long question,
+// a long list or a right answer that wraps would run them into each other.
+void tst_frmstat::viewPartsStayApart_data()
+{
+    QTest::addColumn<int>("tipotvet");
+    QTest::addColumn<QString>("vopros");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<bool>("answerStays");
+    QTest::addColumn<bool>("exitStays");
+    QTest::newRow("shortSingle") << 1 << QStringLiteral("Вопрос?") << 3 << true << true;
+    QTest::newRow("matchingSixPairs") << 4 << QStringLiteral("Сопоставьте") << 6 << true << false;
+    QTest::newRow("longQuestionManyAnswers")
+        << 2 << QStringLiteral("Очень длинный вопрос. ").repeated(40) << 12 << false << false;
+    QTest::newRow("textManyAccepted") << 3 << QStringLiteral("Ответ?") << 9 << true << false;
+}
+
+void tst_frmstat::viewPartsStayApart()
+{
+    QFETCH(int, tipotvet);
+    QFETCH(QString, vopros);
+    QFETCH(int, items);
+    QFETCH(bool, answerStays);
+    QFETCH(bool, exitStays);
+    Bank bank;
+    const qint32 test = bank.addTest(QStringLiteral("Т"));
+    QStringList texts, rightTexts;
+    std::vector<int> pairs;
+    std::vector<bool> right;
+    for (int i = 1; i <= items; ++i) {
+        texts << QStringLiteral("ответ номер %1 подлиннее").arg(i);
+        rightTexts << QStringLiteral("пара %1").arg(i);
+        pairs.push_back(items + 1 - i);
+        right.push_back(tipotvet != 1 || i == 2);
+    }
+    qint32 q = 0;
+    if (tipotvet == 4)
+        q = bank.addMatchingQuestion(test, 1, texts, rightTexts, pairs);
+    else if (tipotvet == 3)
+        q = bank.addTextQuestion(test, 1, texts, KeyVariant::editor);
+    else
+        q = bank.addChoiceQuestion(test, 1, tipotvet, texts, right, KeyVariant::editor);
+    bank.execute(bank.files().main,
+                 QStringLiteral("update voprosi set vopros='%1' where voprosid=%2").arg(vopros).arg(q));
+    const qint32 user = bank.addUser(bank.addGroup(QStringLiteral("Г")), QStringLiteral("Юдин"));
+    bank.addAnswer(bank.addAttempt(user, test), q, db::Value(qint32(1)));
+    core::registerWindow(core::WindowId::frmstat, [] { return new results::frmstat; });
+    core::globals().curscenarioid = test;
+    const Window win{qobject_cast<results::frmstat*>(core::switchwindow(core::WindowId::frmstat))};
+    win.press("cmdstataddall");
+    win.press("cmdstatbegin");
+    QVERIFY(win.w->grab().save(
+        QStringLiteral("/tmp/frmstat_view_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+
+    auto* exit = win.get<QPushButton>("cmdstatresexit");
+    const QList<QWidget*> parts{win.label("lblstatvopros"),
+                                win.label("lblstatalotvet"),
+                                win.label("lblstatsootvet"),
+                                win.label("lblstatotvet"),
+                                exit,
+                                win.grid()};
+    for (int i = 0; i < parts.size(); ++i) {
+        if (!parts[i]->isVisible())
+            continue;
+        QVERIFY2(win.frame("frastatres")->rect().contains(parts[i]->geometry()), qPrintable(parts[i]->objectName()));
+        for (int j = i + 1; j < parts.size(); ++j)
+            if (parts[j]->isVisible())
+                QVERIFY2(!parts[i]->geometry().intersects(parts[j]->geometry()),
+                         qPrintable(parts[i]->objectName() + QStringLiteral(" / ") + parts[j]->objectName()));
+    }
+    QCOMPARE(win.label("lblstatotvet")->y() == ui::twipsToPixels(5160), answerStays);
+    QCOMPARE(exit->y() == ui::twipsToPixels(5400), exitStays);
+    QCOMPARE(win.frame("frastatres")->height() == ui::twipsToPixels(6135), exitStays);
 }
 
 QTEST_MAIN(tst_frmstat)
