@@ -174,6 +174,7 @@ class tst_frmstat : public QObject
     void demoBankAsANewUser();
     void viewPartsStayApart_data();
     void viewPartsStayApart();
+    void storedTextsShowAsStored();
 };
 
 void tst_frmstat::activationShowsTheTestAndTheFirstGroup()
@@ -582,6 +583,30 @@ void tst_frmstat::viewPartsStayApart()
     QCOMPARE(win.label("lblstatotvet")->y() == ui::twipsToPixels(5160), answerStays);
     QCOMPARE(exit->y() == ui::twipsToPixels(5400), exitStays);
     QCOMPARE(win.frame("frastatres")->height() == ui::twipsToPixels(6135), exitStays);
+}
+
+// A question about markup is shown with its tags, as it is stored and as the stations show it.
+void tst_frmstat::storedTextsShowAsStored()
+{
+    Bank bank;
+    const qint32 test = bank.addTest(QStringLiteral("<b>HTML</b> для начинающих"));
+    const qint32 q =
+        bank.addMatchingQuestion(test, 1, {QStringLiteral("<i>"), QStringLiteral("<b>")},
+                                 {QStringLiteral("<u>жирный</u>"), QStringLiteral("<p>курсив</p>")}, {2, 1});
+    bank.execute(bank.files().main,
+                 QStringLiteral("update voprosi set vopros='Что делает тег <b>?' where voprosid=%1").arg(q));
+    const qint32 user = bank.addUser(bank.addGroup(QStringLiteral("Г")), QStringLiteral("Юдин"));
+    bank.addAnswer(bank.addAttempt(user, test), q, db::Value(qint32(1)));
+    core::registerWindow(core::WindowId::frmstat, [] { return new results::frmstat; });
+    core::globals().curscenarioid = test;
+    const Window win{qobject_cast<results::frmstat*>(core::switchwindow(core::WindowId::frmstat))};
+    win.press("cmdstataddall");
+    win.press("cmdstatbegin");
+    QCOMPARE(win.label("lblstatvopros")->text(), QStringLiteral("Что делает тег <b>?"));
+    QCOMPARE(win.label("lblstatsootvet")->text(), QStringLiteral("\n\rа) <u>жирный</u>\n\rб) <p>курсив</p>"));
+    for (const char* name : {"lblstattema", "lblstatvopros", "lblstatalotvet", "lblstatsootvet", "lblstatotvet"}) {
+        QVERIFY2(win.label(name)->textFormat() == Qt::PlainText, name);
+    }
 }
 
 QTEST_MAIN(tst_frmstat)
