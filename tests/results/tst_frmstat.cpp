@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -162,6 +163,7 @@ class tst_frmstat : public QObject
 
   private slots:
     void cleanup() { results::frmstat::clearCommands(); }
+    void controlsAsDesigned();
     void activationShowsTheTestAndTheFirstGroup();
     void selectionAddsOnceRemovesAndMixesGroups();
     void computationOfTheWorkedOutBank();
@@ -176,6 +178,60 @@ class tst_frmstat : public QObject
     void viewPartsStayApart();
     void storedTextsShowAsStored();
 };
+
+void tst_frmstat::controlsAsDesigned()
+{
+    struct Control {
+        const char *name, *kind, *caption;
+        QRect place; // empty for menus and their items
+    };
+    using ui::fromTwips;
+    const Control controls[] = {
+        {"lblstatcaption", "QLabel", "Тема:", fromTwips(120, 0, 495, 255)},
+        {"lblstattema", "QLabel", "Механика", fromTwips(720, 0, 8655, 255)},
+        {"frastatselect", "QGroupBox", "", fromTwips(0, 360, 9495, 5775)},
+        {"dblstatgroup", "ui::DataList", "", fromTwips(120, 240, 1335, 2205)},
+        {"dbgstatsource", "ui::DataGrid", "", fromTwips(1560, 240, 7815, 2775)},
+        {"cmdstatadd", "QPushButton", "Добавить", fromTwips(120, 2640, 1095, 375)},
+        {"cmdstataddall", "QPushButton", "Добавить все", fromTwips(120, 3120, 1335, 375)},
+        {"dbgstatdest", "ui::DataGrid", "", fromTwips(1560, 3120, 7815, 2535)},
+        {"cmdstatdel", "QPushButton", "Удалить", fromTwips(240, 4080, 1095, 375)},
+        {"cmdstatbegin", "QPushButton", "Статистика", fromTwips(240, 5280, 1095, 375)},
+        {"frastatres", "QGroupBox", "", fromTwips(0, 360, 9495, 6135)},
+        {"flxstat", "ui::FlexGrid", "", fromTwips(120, 240, 2775, 5535)},
+        {"cmdstatresexit", "QPushButton", "Другая статистика", fromTwips(3120, 5400, 1695, 375)},
+        {"mnustat", "QMenu", "Статистика", {}},
+        {"mnustatprint", "QAction", "Печать", {}},
+        {"mnustatexcel", "QAction", "Копировать в Excel", {}},
+        {"mnustatexit", "QAction", "Выход в основное меню", {}},
+    };
+    Arranged a;
+    const Window win = a.open(a.test);
+    for (const Control& c : controls) {
+        const QString name = QString::fromLatin1(c.name);
+        const QString caption = QString::fromUtf8(c.caption);
+        if (qstrcmp(c.kind, "QAction") == 0) {
+            QAction* item = win.w->menuItem(name);
+            QVERIFY2(item, c.name);
+            QCOMPARE(item->text(), caption);
+            continue;
+        }
+        QWidget* control = win.w->findChild<QWidget*>(name);
+        QVERIFY2(control, c.name);
+        QCOMPARE(QString::fromLatin1(control->metaObject()->className()), QString::fromLatin1(c.kind));
+        if (auto* menu = qobject_cast<QMenu*>(control)) {
+            QCOMPARE(menu->title(), caption);
+            continue;
+        }
+        if (auto* button = qobject_cast<QPushButton*>(control))
+            QCOMPARE(button->text(), caption);
+        else if (auto* label = qobject_cast<QLabel*>(control))
+            QCOMPARE(label->text(), caption);
+        else if (auto* frame = qobject_cast<QGroupBox*>(control))
+            QCOMPARE(frame->title(), caption);
+        QVERIFY2(control->geometry() == c.place, c.name);
+    }
+}
 
 void tst_frmstat::activationShowsTheTestAndTheFirstGroup()
 {
