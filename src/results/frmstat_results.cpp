@@ -33,6 +33,9 @@ void fitHeight(QLabel* label)
 
 void frmstat::cmdstatbeginClick()
 {
+    // A database that did not open was reported when the window opened; there is nothing to count.
+    if (!maindb_ || !answersdb_)
+        return;
     const StatisticsOutcome out = computeStatistics(*maindb_, *answersdb_, statscenid_, statopros_.ids());
     if (out.kind == StatisticsOutcome::Kind::noQuestions)
         return;

@@ -13,6 +13,7 @@
 #include "support/statsbank.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -177,6 +178,8 @@ class tst_frmstat : public QObject
     void viewPartsStayApart_data();
     void viewPartsStayApart();
     void storedTextsShowAsStored();
+    void databaseThatDoesNotOpen_data();
+    void databaseThatDoesNotOpen();
 };
 
 void tst_frmstat::controlsAsDesigned()
@@ -663,6 +666,32 @@ void tst_frmstat::storedTextsShowAsStored()
     for (const char* name : {"lblstattema", "lblstatvopros", "lblstatalotvet", "lblstatsootvet", "lblstatotvet"}) {
         QVERIFY2(win.label(name)->textFormat() == Qt::PlainText, name);
     }
+}
+
+void tst_frmstat::databaseThatDoesNotOpen_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::newRow("mainDatabase") << false;
+    QTest::newRow("answersDatabase") << true;
+}
+
+// The failure is reported when the window opens; "Статистика" then has nothing to count with.
+void tst_frmstat::databaseThatDoesNotOpen()
+{
+    QFETCH(bool, answers);
+    Arranged a;
+    QString& path = answers ? core::globals().dsn1 : core::globals().dsn;
+    path = a.bank.dir() + QStringLiteral("/absent/") + QFileInfo(path).fileName();
+    ui::ScopedPrompt prompt;
+    prompt->answerMessage(ui::Answer::Ok);
+    const Window win = a.open(a.test);
+    QVERIFY(win.w);
+    QCOMPARE(prompt->messages().size(), 1);
+    win.press("cmdstataddall");
+    win.press("cmdstatbegin");
+    QCOMPARE(prompt->messages().size(), 1);
+    QVERIFY(!win.frame("frastatres")->isVisible());
+    QCOMPARE(win.w->statcount(), 0);
 }
 
 QTEST_MAIN(tst_frmstat)
