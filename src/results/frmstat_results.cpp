@@ -70,6 +70,7 @@ void frmstat::fillStatGrid()
         const std::array<QString, 5> cells = statRow(r, statrec_[static_cast<size_t>(r - 1)]);
         for (int c = 0; c < 5; ++c)
             flxstat->setTextMatrix(r, c, cells[static_cast<size_t>(c)]);
+        ui::widenColumnsToFit(*flxstat, r); // a long question number or a large count
     }
     flxstat->setRedraw(true);
     fitViewBesideGrid();

@@ -7,6 +7,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datalist.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/gridfit.h"
 #include "platform/ui/twips.h"
 #include "prompt_qtest.h"
 #include "results/frmstat.h"
@@ -180,6 +181,7 @@ class tst_frmstat : public QObject
     void storedTextsShowAsStored();
     void databaseThatDoesNotOpen_data();
     void databaseThatDoesNotOpen();
+    void longNumbersShowWhole();
 };
 
 void tst_frmstat::controlsAsDesigned()
@@ -692,6 +694,28 @@ void tst_frmstat::databaseThatDoesNotOpen()
     QCOMPARE(prompt->messages().size(), 1);
     QVERIFY(!win.frame("frastatres")->isVisible());
     QCOMPARE(win.w->statcount(), 0);
+}
+
+// A question number or a count wider than its column's design width widens the column; the grid
+// grows to show every column and the view beside it gives way.
+void tst_frmstat::longNumbersShowWhole()
+{
+    Arranged a;
+    const qint32 q = a.bank.addQuestion(a.test, 1234567);
+    a.bank.addAnswer(a.o3, q, db::Value(qint32(1)));
+    const Window win = a.open(a.test);
+    win.press("cmdstataddall"); // group А: o3
+    win.press("cmdstatbegin");
+    ui::FlexGrid* g = win.grid();
+    QCOMPARE(g->textMatrix(g->rows() - 1, 1), QStringLiteral("1234567"));
+    int columns = 0;
+    for (int c = 0; c < g->cols(); ++c) {
+        columns += g->columnWidth(c);
+        for (int r = 0; r < g->rows(); ++r)
+            QVERIFY2(ui::cellWidthFor(*g, g->textMatrix(r, c)) <= g->colWidth(c), qPrintable(g->textMatrix(r, c)));
+    }
+    QVERIFY(g->viewport()->width() >= columns);
+    QVERIFY(g->geometry().right() < win.label("lblstatvopros")->x());
 }
 
 QTEST_MAIN(tst_frmstat)
