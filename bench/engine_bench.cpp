@@ -2,17 +2,22 @@
 // the end. See README.md beside this file.
 
 #include "core/systemfiles.h"
-#include "platform/db/connection.h"
+#include "platform/db/detail/connection.h"
+#include "platform/db/detail/jetsql.h"
 #include "platform/db/engine.h"
-#include "platform/db/jetsql.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -23,6 +28,11 @@ const QString password = QStringLiteral("bench-owner");
 constexpr int insertCount = 10000;
 constexpr int attemptCount = 200000;
 constexpr int walkCount = 100000;
+// Answers: 20 for each of the first 100,000 attempts; the answers walk reads those of every
+// hundredth attempt.
+constexpr int answeredAttempts = 100000;
+constexpr int answersPerAttempt = 20;
+constexpr int walkedAttempts = 1000;
 
 sqlite3* openRaw(const QString& path, const char* journal, const char* synchronous)
 {
@@ -81,6 +91,31 @@ struct Files {
             sqlite3_step(st);
             sqlite3_reset(st);
         }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+
+        // Attempt by attempt, as the testing stations write them.
+        db = openRaw(big.answers, "WAL", "NORMAL");
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO otveti(oprosid, voprosid, al1, al2, al3, textotvet, itog) VALUES (?1, ?2, "
+                           "?3, ?4, NULL, ?5, ?6)",
+                           -1, &st, nullptr);
+        for (int a = 1; a <= answeredAttempts; ++a)
+            for (int q = 1; q <= answersPerAttempt; ++q) {
+                sqlite3_bind_int(st, 1, a);
+                sqlite3_bind_int(st, 2, q + (a % 10) * 100);
+                sqlite3_bind_int(st, 3, q % 4);
+                sqlite3_bind_int(st, 4, (q + 1) % 4);
+                if (q % 5 == 0)
+                    sqlite3_bind_text(st, 5, "ответ", -1, SQLITE_STATIC);
+                else
+                    sqlite3_bind_null(st, 5);
+                sqlite3_bind_int(st, 6, q % 2);
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
         sqlite3_finalize(st);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
@@ -189,12 +224,25 @@ void rawCount(benchmark::State& state)
     sqlite3_close(db);
 }
 
-void engineWalk(benchmark::State& state)
+// Runs f as a handler of the event loop, as the program's commands run: one turn of the loop.
+void inHandler(const std::function<void()>& f)
 {
-    auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(files().big.main, false, true);
-    for (auto _ : state) {
-        auto rs = maindb->openRecordset(QStringLiteral("select * from oprosi where oprosi.oprosid<=%1").arg(walkCount),
-                                        db::RecordsetType::Snapshot);
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        f();
+        loop.quit();
+    });
+    loop.exec();
+}
+
+// A walk through the engine reading every field of every row, in a handler of the event loop
+// or plainly (as tools and tests run).
+void engineWalkOf(benchmark::State& state, const QString& path, const QString& sql, db::RecordsetType type,
+                  qint64 expectedRows, bool eventLoop)
+{
+    auto database = db::Engine::instance().defaultWorkspace().openDatabase(path, false, true);
+    auto walk = [&] {
+        auto rs = database->openRecordset(sql, type);
         const int n = rs->fieldCount();
         qint64 rows = 0;
         while (!rs->eof()) {
@@ -203,17 +251,23 @@ void engineWalk(benchmark::State& state)
             rs->moveNext();
             ++rows;
         }
-        if (rows != walkCount)
+        if (rows != expectedRows)
             state.SkipWithError("wrong row count");
+    };
+    for (auto _ : state) {
+        if (eventLoop)
+            inHandler(walk);
+        else
+            walk();
     }
 }
 
-// Every column into the program's own types: numbers as numbers, text and dates as strings.
-void rawWalk(benchmark::State& state)
+// The same walk with raw SQLite, every column into the program's own types: numbers as
+// numbers, text and dates as strings.
+void rawWalkOf(benchmark::State& state, const QString& path, const QByteArray& sql, size_t expectedRows)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(files().big.main).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const std::string sql = "SELECT * FROM oprosi WHERE oprosi.oprosid<=" + std::to_string(walkCount);
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     struct Cell {
         int type;
         sqlite3_int64 i;
@@ -222,7 +276,7 @@ void rawWalk(benchmark::State& state)
     };
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
         const int n = sqlite3_column_count(st);
         std::vector<std::vector<Cell>> rows;
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -244,10 +298,48 @@ void rawWalk(benchmark::State& state)
         for (const auto& r : rows)
             for (const Cell& c : r)
                 benchmark::DoNotOptimize(c);
-        if (rows.size() != static_cast<size_t>(walkCount))
+        if (rows.size() != expectedRows)
             state.SkipWithError("wrong row count");
     }
     sqlite3_close(db);
+}
+
+void engineWalk(benchmark::State& state)
+{
+    engineWalkOf(state, files().big.main,
+                 QStringLiteral("select * from oprosi where oprosi.oprosid<=%1").arg(walkCount),
+                 db::RecordsetType::Snapshot, walkCount, false);
+}
+
+void rawWalk(benchmark::State& state)
+{
+    rawWalkOf(state, files().big.main, "SELECT * FROM oprosi WHERE oprosi.oprosid<=" + QByteArray::number(walkCount),
+              walkCount);
+}
+
+// The answers of every hundredth attempt, as the import, export and access windows select them.
+QString answersIds()
+{
+    QStringList ids;
+    for (int i = 0; i < walkedAttempts; ++i)
+        ids << QString::number(1 + i * (answeredAttempts / walkedAttempts));
+    return ids.join(QStringLiteral(" , "));
+}
+
+constexpr int answersWalked = walkedAttempts * answersPerAttempt;
+
+void engineAnswersWalk(benchmark::State& state, db::RecordsetType type, bool eventLoop)
+{
+    engineWalkOf(state, files().big.answers,
+                 QStringLiteral("select * from otveti where otveti.oprosid in (%1)").arg(answersIds()), type,
+                 answersWalked, eventLoop);
+}
+
+// The statement as one would write it for SQLite.
+void rawAnswersWalk(benchmark::State& state)
+{
+    rawWalkOf(state, files().big.answers,
+              "SELECT * FROM otveti WHERE otveti.oprosid IN (" + answersIds().toUtf8() + ")", answersWalked);
 }
 
 // Statement texts of the program, with their spacing.
@@ -340,10 +432,21 @@ BENCHMARK(engineCount)->Name("count join/engine")->Unit(benchmark::kMillisecond)
 BENCHMARK(rawCount)->Name("count join/raw")->Unit(benchmark::kMillisecond);
 BENCHMARK(engineWalk)->Name("walk/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(rawWalk)->Name("walk/raw")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(engineAnswersWalk, dynaset, db::RecordsetType::Dynaset, true)
+    ->Name("answers walk/engine dynaset")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(engineAnswersWalk, dynaset_plain, db::RecordsetType::Dynaset, false)
+    ->Name("answers walk/engine dynaset, no event loop")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(engineAnswersWalk, snapshot, db::RecordsetType::Snapshot, true)
+    ->Name("answers walk/engine snapshot")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(rawAnswersWalk)->Name("answers walk/raw")->Unit(benchmark::kMillisecond);
 BENCHMARK(translation)->Name("translate/8 statements")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     files(); // the data first, outside every measurement
     Reporter reporter;
@@ -356,6 +459,10 @@ int main(int argc, char** argv)
     std::printf("\nRatios, engine against raw SQLite:\n");
     ratio("count(*) over the four-table join", "count join/engine", "count join/raw", "target 1.3x");
     ratio("snapshot walk of 100,000 rows", "walk/engine", "walk/raw", "target 1.3x");
+    ratio("dynaset walk of 20,000 answers", "answers walk/engine dynaset", "answers walk/raw", "target 1.3x");
+    ratio("  the same, no event loop", "answers walk/engine dynaset, no event loop", "answers walk/raw",
+          "a look at the file per row");
+    ratio("snapshot walk of 20,000 answers", "answers walk/engine snapshot", "answers walk/raw", "target 1.3x");
     ratio("10,000 inserts, WAL NORMAL", "inserts/engine WAL NORMAL", "inserts/raw WAL NORMAL", "engine against raw");
     std::printf("\nJournal modes, raw SQLite, 10,000 single-row inserts:\n");
     for (const char* n : {"inserts/raw WAL NORMAL", "inserts/raw WAL FULL", "inserts/raw rollback journal NORMAL",

@@ -2,22 +2,26 @@
 // same statement (as the engine translates it) in the same run; the ratios are printed at the
 // end. See README.md beside this file.
 
+#include "core/globals.h"
 #include "core/systemfiles.h"
-#include "platform/db/connection.h"
+#include "platform/db/detail/connection.h"
+#include "platform/db/detail/jetsql.h"
 #include "platform/db/engine.h"
-#include "platform/db/jetsql.h"
 #include "results/frmapp_answers.h"
+#include "results/frmresul.h"
 #include "results/frmresul_text.h"
 #include "results/querybuilder.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace
@@ -123,6 +127,11 @@ struct Banks {
 
     Banks()
     {
+        // RUVIDADI_BENCH_KEEP=1 leaves the banks behind, to look at their query plans.
+        if (qEnvironmentVariableIsSet("RUVIDADI_BENCH_KEEP")) {
+            dir.setAutoRemove(false);
+            std::printf("Banks kept in %s\n", qPrintable(dir.path()));
+        }
         db::Engine& e = db::Engine::instance();
         e.setSystemDB(big.workgroup);
         e.setDefaultUser(core::ownerAccount);
@@ -256,6 +265,25 @@ void rawList(benchmark::State& state)
     sqlite3_close(db);
 }
 
+// The whole fill of the result list window into its grid, as on activation.
+void windowList(benchmark::State& state)
+{
+    core::Globals& g = core::globals();
+    g.dsn = banks().mid.main;
+    g.dsn1 = banks().mid.answers;
+    g.oprossql = results::oprosBase();
+    for (auto _ : state) {
+        auto w = std::make_unique<results::frmresul>();
+        w->activate();
+        if (w->resulcount() != listAttempts)
+            state.SkipWithError("wrong row count");
+        // The window and its 1.3 million cells are released outside the measurement.
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+
 void engineAppeal(benchmark::State& state)
 {
     auto& ws = db::Engine::instance().defaultWorkspace();
@@ -321,11 +349,14 @@ BENCHMARK(engineCount)->Name("count/engine")->DenseRange(0, 7)->Unit(benchmark::
 BENCHMARK(rawCount)->Name("count/raw")->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 BENCHMARK(engineList)->Name("list fill/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(rawList)->Name("list fill/raw")->Unit(benchmark::kMillisecond);
+BENCHMARK(windowList)->Name("list fill/window")->Unit(benchmark::kMillisecond);
 BENCHMARK(engineAppeal)->Name("appeal/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(rawAppeal)->Name("appeal/raw")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     banks(); // the data first, outside every measurement
     Reporter reporter;
@@ -340,6 +371,7 @@ int main(int argc, char** argv)
         ratio(std::string("count on 1,000,000, two values of ") + kindNames[k], "count/engine/" + std::to_string(k),
               "count/raw/" + std::to_string(k), "target 1.3x");
     ratio("list fill texts of 100,000 rows, full view", "list fill/engine", "list fill/raw", "under 1 s");
+    ratio("result list window fill of 100,000 rows, full view", "list fill/window", "list fill/raw", "under 1 s");
     ratio("appeal of an attempt of 100 answers", "appeal/engine", "appeal/raw", "engine against raw");
     return 0;
 }

@@ -9,6 +9,8 @@
 #include "results/frmstat.h"
 #include "results/statistics.h"
 
+#include "rawsqlite.h"
+
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -32,23 +34,8 @@ constexpr int questionCount = 50;
 constexpr int runningCount = 300;
 constexpr int rounds = 5;
 
-void exec(sqlite3* db, const std::string& sql)
-{
-    char* msg = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql.c_str(), msg ? msg : "?");
-        std::exit(1);
-    }
-}
-
-sqlite3* openRaw(const QString& path, bool readOnly)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
-                    nullptr);
-    sqlite3_busy_timeout(db, 250);
-    return db;
-}
+using benchsupport::exec;
+using benchsupport::openRaw;
 
 // One test of 50 questions (numbers 1..50, in shuffled id order) with 10,000 finished attempts of
 // 50 answers each, and a second test of 50 questions, 20 of them marked, with 300 attempts under
@@ -123,14 +110,7 @@ struct Bank {
 
 double fastest(const std::function<void()>& work)
 {
-    double best = 1e30;
-    for (int r = 0; r < rounds; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        work();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-    }
-    return best;
+    return benchsupport::fastest(rounds, work);
 }
 
 std::string idList(const std::vector<int>& ids)

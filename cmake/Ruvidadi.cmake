@@ -1,7 +1,8 @@
-# ruvidadi_library(NAME DIR DEPS...): a static library of every .cpp/.h in DIR
-# (not its subfolders), so that adding a file needs no edit here.
+# ruvidadi_library(NAME DIR DEPS...): a static library of every .cpp/.h in DIR and in
+# DIR/detail (what only the folder itself uses), not other subfolders, so that adding a file
+# needs no edit here.
 function(ruvidadi_library name dir)
-  file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/detail/*.cpp ${dir}/detail/*.h)
   if(_src)
     add_library(${name} STATIC ${_src})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -52,14 +52,10 @@ QString sqlValue(const db::Value& v)
 qint32 addRow(DataSource& source, const QString& textField, const QString& text, const QString& slotField, int slot,
               qint32 voprosid, const QString& idField)
 {
-    db::Recordset& rs = source.recordset();
-    rs.addNew();
-    rs.setValue(textField, db::Value(text));
-    rs.setValue(QStringLiteral("voprosid"), db::Value(voprosid));
-    rs.setValue(slotField, db::Value(qint32(slot)));
-    rs.update();
-    rs.moveLast();
-    return rs.value(idField).toLong();
+    return source.addRecord({{textField, db::Value(text)},
+                             {QStringLiteral("voprosid"), db::Value(voprosid)},
+                             {slotField, db::Value(qint32(slot))}},
+                            idField);
 }
 
 qint32 addAnswer(DataSource& s, const QString& text, int slot, qint32 voprosid)
@@ -354,11 +350,18 @@ void DynasetSource::refresh()
     rs_ = db_.openRecordset(sql_, db::RecordsetType::Dynaset, db::option::seeChanges);
 }
 
-db::Recordset& DynasetSource::recordset()
+qint32 DynasetSource::addRecord(const QList<QPair<QString, db::Value>>& values, const QString& idField)
 {
     if (!rs_)
         refresh();
-    return *rs_;
+    rs_->addNew();
+    for (const auto& [field, value] : values)
+        rs_->setValue(field, value);
+    rs_->update();
+    // The set held none of the question's rows when the store began, and new rows join it at its
+    // end: the last record is the one just added.
+    rs_->moveLast();
+    return rs_->value(idField).toLong();
 }
 
 void recalotvet(db::Database& maindb, DataSource& datvopralotvet, DataSource& datvoprsootvet, qint32 voprosid,

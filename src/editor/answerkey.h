@@ -8,6 +8,8 @@
 
 #include "platform/db/engine.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -95,15 +97,15 @@ struct InvalidBox {
 // Checks the boxes that a store of this answer type would write, before anything is written.
 std::optional<InvalidBox> validateFrames(const AnswerFrames& f, int tipotvet);
 
-// What the store needs of a data control: a record source it can be pointed at, refreshed, and
-// the dynaset behind it, through which rows are added and their ids read back.
+// What the store needs of a data control: a record source it can be pointed at and refreshed,
+// and the adding of one record with the id the database gave it read back.
 class DataSource
 {
   public:
     virtual ~DataSource() = default;
     virtual void setRecordSource(const QString& sql) = 0;
     virtual void refresh() = 0;
-    virtual db::Recordset& recordset() = 0;
+    virtual qint32 addRecord(const QList<QPair<QString, db::Value>>& values, const QString& idField) = 0;
 };
 
 // A data source over a database the caller holds open.
@@ -113,7 +115,7 @@ class DynasetSource : public DataSource
     explicit DynasetSource(db::Database& database) : db_(database) {}
     void setRecordSource(const QString& sql) override { sql_ = sql; }
     void refresh() override;
-    db::Recordset& recordset() override;
+    qint32 addRecord(const QList<QPair<QString, db::Value>>& values, const QString& idField) override;
 
   private:
     db::Database& db_;

@@ -273,6 +273,9 @@ bool renumber(db::Database& maindb, db::Recordset& questions)
         TransactionScope tx{&maindb};
         questions.moveFirst();
         for (qint32 v = 1; !questions.eof(); questions.moveNext(), ++v) {
+            // A question that already has its number needs no write.
+            if (questions.value(QStringLiteral("numvopr")) == db::Value(v))
+                continue;
             questions.edit();
             questions.setValue(QStringLiteral("numvopr"), db::Value(v));
             questions.update();

@@ -6,6 +6,7 @@
 #include "platform/office/documentparts.h"
 #include "platform/office/office.h"
 #include "platform/ui/prompt.h"
+#include "results/appealreport.h"
 #include "results/rightanswer.h"
 
 #include <QCoreApplication>
@@ -42,22 +43,6 @@ QString keyText(const results::QuestionKey& key)
     default:
         return {};
     }
-}
-
-QString answersParagraph(const QStringList& items)
-{
-    QString out;
-    for (qsizetype k = 0; k < items.size(); ++k)
-        out += u'\n' + QString::number(k + 1) + QStringLiteral(". ") + items[k];
-    return out;
-}
-
-QString rightItemsParagraph(const QStringList& items)
-{
-    QString out;
-    for (qsizetype j = 0; j < items.size(); ++j)
-        out += u'\n' + results::answerLetter(int(j) + 1) + QStringLiteral(") ") + items[j];
-    return out;
 }
 
 void append(office::WordDocument& doc, const QString& text)
@@ -120,9 +105,9 @@ void voprostoword(const WordCopySources& s, office::WordDocument& doc, const Que
     const results::QuestionKey key =
         results::readQuestionKey(s.maindb, q.voprosid, q.tipotvet, results::AnswerOrder::asStored);
     if (q.tipotvet != 3)
-        append(doc, answersParagraph(key.items));
+        append(doc, results::lineFeedNumberedList(key.items));
     if (q.tipotvet == 4)
-        append(doc, rightItemsParagraph(key.rightItems));
+        append(doc, results::lineFeedLetteredList(key.rightItems));
     append(doc, QStringLiteral("* Ответ: ") + keyText(key));
 }
 

@@ -4,6 +4,7 @@
 #include "core/guard.h"
 #include "core/navigation.h"
 #include "core/startup.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/placement.h"
 
 #include <QAction>
@@ -86,6 +87,7 @@ frmfind::frmfind(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmfind"));
     setWindowTitle(QStringLiteral("ОПРОСЫ"));
     auto* central = new QWidget(this);
+    central->setFont(ui::dialogFont());
     setCentralWidget(central);
     buildCriteriaFrame(central);
     buildSelectionFrame(central);

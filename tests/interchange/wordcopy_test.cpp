@@ -4,6 +4,7 @@
 #include "interchange/wordcopy.h"
 #include "officebank.h"
 #include "platform/office/documentparts.h"
+#include "testpicture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,6 @@ using officetest::Variant;
 
 const QString sep = QString(59, u'*');
 const QString pic = QString(QChar(0xFFFC));
-
-QByteArray png()
-{
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class WordCopy : public ::testing::Test
 {
@@ -172,7 +162,7 @@ TEST_F(WordCopy, APictureQuestionCarriesTheStoredBytesOrNothingWhenNoneIsStored)
     bank.addQuestion(scen, 2, s);
     QuestionSpec broken = s;
     const qint32 unreadable = bank.addQuestion(scen, 3, broken);
-    const QByteArray bytes = png();
+    const QByteArray bytes = testsupport::pngBytes(8, 6, Qt::green);
     bank.addPicture(with, bytes);
     bank.addPicture(unreadable, QByteArray("no picture"));
     const auto outcome = copy();

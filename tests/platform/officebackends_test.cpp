@@ -5,6 +5,7 @@
 #include "platform/ui/scriptedprompt.h"
 #include "prompt_gtest.h"
 #include "support/ziparchive.h"
+#include "testpicture.h"
 
 #include <gtest/gtest.h>
 
@@ -63,12 +64,7 @@ TEST_F(RealOffice, PrinterWithoutAPrinterWritesAPdfOfThePagesAndOpensIt)
 
 TEST_F(RealOffice, WordProcessorWritesAnOdtWithTheTextsAndTheStoredPictureBytes)
 {
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = testsupport::pngBytes(40, 30, Qt::blue);
 
     office::WordDocument doc;
     doc.insertAfter(QStringLiteral("Тема: Алгебра"));

@@ -2,6 +2,7 @@
 #include "platform/office/documentparts.h"
 #include "platform/office/worddocument.h"
 #include "platform/office/workbook.h"
+#include "testpicture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,7 @@
 namespace
 {
 
-QByteArray pngBytes(int w = 3, int h = 2)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using testsupport::pngBytes;
 
 TEST(WordDocument, ParagraphMarksSplitTheTextAndAFinalMarkAddsNoParagraph)
 {

@@ -174,3 +174,21 @@ TEST(RecordingOffice, KeepsEveryPrintoutAndDocumentForTheTest)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(Printer, ALineBelowThePaperGoesOnTheNextPage)
+{
+    Fixture f; // 20 lines to a page
+    f.printer.setCurrentY(227 * 19);
+    f.printer.printLine(QStringLiteral("last\nfirst"));
+    ASSERT_EQ(f.record->texts.size(), 2u);
+    EXPECT_EQ(f.record->texts[0].page, 1);
+    EXPECT_EQ(f.record->texts[0].y, 227 * 19);
+    EXPECT_EQ(f.record->texts[1].page, 2);
+    EXPECT_EQ(f.record->texts[1].y, 0);
+    EXPECT_EQ(f.printer.currentY(), 227);
+}
+
+} // namespace

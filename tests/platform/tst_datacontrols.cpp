@@ -183,6 +183,35 @@ class tst_datacontrols : public QObject
         QCOMPARE(dat.recordset().value(QStringLiteral("groupname")).toText(), QStringLiteral("Е"));
     }
 
+    // A control working on a database the window holds open: what it adds joins that database's
+    // transaction and goes with its rollback.
+    void aSharedDatabaseCarriesTheAddsInItsTransaction()
+    {
+        auto own = db::Engine::instance().defaultWorkspace().openDatabase(main_);
+        DataControl dat;
+        dat.setDatabaseName(main_);
+        dat.shareDatabase(own.get());
+        dat.setRecordSource(QStringLiteral("select * from groupi"));
+        dat.refresh();
+        QCOMPARE(&dat.database(), own.get());
+        own->beginTrans();
+        dat.addRecord({{QStringLiteral("groupname"), db::Value(QStringLiteral("Временная"))}},
+                      QStringLiteral("groupid"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from groupi")), 0); // not seen outside yet
+        own->rollback();
+        QCOMPARE(scalar(QStringLiteral("select count(*) from groupi")), 0);
+        own->beginTrans();
+        dat.refresh();
+        dat.addRecord({{QStringLiteral("groupname"), db::Value(QStringLiteral("Постоянная"))}},
+                      QStringLiteral("groupid"));
+        own->commitTrans();
+        QCOMPARE(scalar(QStringLiteral("select count(*) from groupi where groupname='Постоянная'")), 1);
+        // Back to a connection of its own.
+        dat.shareDatabase(nullptr);
+        dat.refresh();
+        QVERIFY(&dat.database() != own.get());
+    }
+
     void aRefusedRecordLeavesNothingPending()
     {
         exec(QStringLiteral("insert into groupi(groupname) values ('А')"));

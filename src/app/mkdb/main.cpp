@@ -2,6 +2,7 @@
 // databases and the workgroup file with the owner account) in a folder, optionally with a small
 // demonstration bank and the velrconf.ini that names them.
 
+#include "app/mkdb/demoattempts.h"
 #include "app/mkdb/demobank.h"
 #include "core/clsvelrconf.h"
 #include "core/config.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv)
     if (demo) {
         try {
             demobank::fillDemoBank(files, password);
+            demobank::addReviewAttempts(files);
         } catch (const db::Error& e) {
             // The files were made by this run a moment ago: a half-filled bank is not left behind.
             removeNewFiles(files);

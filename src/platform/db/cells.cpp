@@ -1,6 +1,6 @@
-#include "platform/db/cells.h"
+#include "platform/db/detail/cells.h"
 
-#include "platform/db/errors.h"
+#include "platform/db/detail/errors.h"
 #include "platform/regional.h"
 
 #include <cmath>

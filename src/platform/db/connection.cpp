@@ -1,10 +1,12 @@
-#include "platform/db/connection.h"
+#include "platform/db/detail/connection.h"
 
-#include "platform/db/errors.h"
+#include "platform/db/detail/errors.h"
 #include "platform/paths.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <map>
 
 namespace db
@@ -17,6 +19,7 @@ namespace
 struct Holders {
     int open = 0;
     int exclusive = 0;
+    qint64 commits = 0; // write transactions committed through any of them
 };
 using Registry = std::map<std::pair<quint64, quint64>, Holders>;
 
@@ -48,6 +51,38 @@ void removeOrphanedSidecars(const QString& path)
 {
     for (const char* suffix : {"-wal", "-shm", "-journal"})
         QFile::remove(path + QString::fromLatin1(suffix));
+}
+
+// Turns of the event loop: a turn ends when the loop next delivers posted events, so that a
+// command running in one handler is one turn, and a user's next click is the next.
+quint64 turnCount = 1;
+bool turnEndPosted = false;
+
+// The current turn; 0 while no event loop runs in this thread.
+quint64 currentTurn()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    QThread* thread = QThread::currentThread();
+    if (!app || app->thread() != thread || thread->loopLevel() == 0)
+        return 0;
+    if (!turnEndPosted) {
+        turnEndPosted = true;
+        QMetaObject::invokeMethod(
+            app,
+            [] {
+                ++turnCount;
+                turnEndPosted = false;
+            },
+            Qt::QueuedConnection);
+    }
+    return turnCount;
+}
+
+int countCommit(void* counter)
+{
+    if (counter)
+        ++*static_cast<qint64*>(counter);
+    return 0; // let the commit go on
 }
 
 } // namespace
@@ -163,6 +198,9 @@ std::shared_ptr<Connection> Connection::open(const QString& givenPath, const Opt
     ++h.open;
     if (c->exclusive_)
         ++h.exclusive;
+    // A map's entries stay where they are until erased, which the last close of the file does.
+    c->processCommits_ = &h.commits;
+    sqlite3_commit_hook(c->db_, countCommit, c->processCommits_);
     return c;
 }
 
@@ -182,6 +220,8 @@ void Connection::close()
 {
     if (!db_)
         return;
+    sqlite3_commit_hook(db_, nullptr, nullptr);
+    processCommits_ = nullptr;
     statements_.clear();
     schemaVersionStmt_.reset();
     dataVersionStmt_.reset();
@@ -313,6 +353,22 @@ qint64 Connection::dataVersion()
         v = sqlite3_column_int64(dataVersionStmt_->get(), 0);
     dataVersionStmt_->reset();
     return v;
+}
+
+Connection::Stamp Connection::changeStamp(bool newLook)
+{
+    Stamp s;
+    s.own = ownChanges();
+    s.process = processCommits_ ? *processCommits_ : 0;
+    if (fileVersion_ < 0 || newLook) {
+        const quint64 turn = currentTurn();
+        if (fileVersion_ < 0 || turn == 0 || turn != fileVersionTurn_) {
+            fileVersion_ = dataVersion();
+            fileVersionTurn_ = turn;
+        }
+    }
+    s.file = fileVersion_;
+    return s;
 }
 
 } // namespace db

@@ -1,5 +1,5 @@
-#include "platform/db/connection.h"
-#include "platform/db/errors.h"
+#include "platform/db/detail/connection.h"
+#include "platform/db/detail/errors.h"
 
 namespace db
 {

@@ -1,9 +1,9 @@
 #include "platform/db/engine.h"
 
-#include "platform/db/connection.h"
-#include "platform/db/engineinternals.h"
-#include "platform/db/errors.h"
-#include "platform/db/workgroup.h"
+#include "platform/db/detail/connection.h"
+#include "platform/db/detail/engineinternals.h"
+#include "platform/db/detail/errors.h"
+#include "platform/db/detail/workgroup.h"
 #include "platform/paths.h"
 
 #include <sodium.h>
@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <set>
+#include <unistd.h>
 
 namespace db
 {
@@ -202,6 +203,23 @@ void removeWithSidecars(const QString& path)
 
 void Engine::compactDatabase(const QString& source, const QString& destination)
 {
+    compactDatabaseHeld(source, destination)->release();
+}
+
+Engine::SourceHold::~SourceHold()
+{
+    release();
+}
+
+void Engine::SourceHold::release()
+{
+    if (db_)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+std::unique_ptr<Engine::SourceHold> Engine::compactDatabaseHeld(const QString& source, const QString& destination)
+{
     const QString src = fail::srcEngine;
     const Workspace& ws = defaultWorkspace();
     EngineInternals::login(ws.systemDB_, ws.user_, ws.password_);
@@ -243,6 +261,9 @@ void Engine::compactDatabase(const QString& source, const QString& destination)
     try {
         // VACUUM INTO copies every table, sqlite_sequence with its counters included, so the
         // compacted file never gives out an autonumber that the source had given.
+        // The copy is made without waiting for the disk at every step and made durable once,
+        // before anything takes its name: VACUUM INTO otherwise syncs as the source connection does.
+        lite::exec(in.db, "PRAGMA synchronous = OFF", src);
         lite::Statement vacuum(in.db, "VACUUM INTO ?1", src);
         const QByteArray dest = destination.toUtf8();
         sqlite3_bind_text(vacuum.get(), 1, dest.constData(), static_cast<int>(dest.size()), SQLITE_TRANSIENT);
@@ -256,10 +277,20 @@ void Engine::compactDatabase(const QString& source, const QString& destination)
         lite::exec(out.db, "PRAGMA journal_mode = WAL", src);
         sqlite3_close(out.db); // the last close removes the -wal and -shm files
         out.db = nullptr;
+        QFile copy(destination);
+        if (!copy.open(QIODevice::ReadWrite) || ::fsync(copy.handle()) != 0)
+            fail::raise(3044, QStringLiteral("Не удалось записать на диск сжатую копию '%1'.").arg(destination), src);
     } catch (...) {
         removeWithSidecars(destination);
         throw;
     }
+    // In exclusive locking mode the rollback journal of the switch above is kept, emptied, for
+    // the next transaction; there is none, and the file may be renamed while held.
+    QFile::remove(from + QStringLiteral("-journal"));
+    std::unique_ptr<SourceHold> hold(new SourceHold);
+    hold->db_ = in.db;
+    in.db = nullptr;
+    return hold;
 }
 
 const std::vector<ErrorInfo>& Engine::errors() const

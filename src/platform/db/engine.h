@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
+struct sqlite3;
+
 namespace db
 {
 
@@ -158,6 +160,7 @@ class Database
     TableDef createTableDef(const QString& table) const { return TableDef{table, {}}; }
     void appendTableDef(const TableDef& def);  // creates the table
     void deleteTableDef(const QString& table); // drops it with its rows
+
     void close();
 
   private:
@@ -212,6 +215,24 @@ class Engine
 
     std::unique_ptr<Database> createDatabase(const QString& path, const QString& locale);
     void compactDatabase(const QString& source, const QString& destination);
+
+    // The source of a compaction, still held by the engine: no other program can open the
+    // file until release() or the object's end, whatever name the file takes meanwhile, so the
+    // file can be put aside and its compacted copy put in its place before anyone sees it.
+    class SourceHold
+    {
+      public:
+        ~SourceHold();
+        SourceHold(const SourceHold&) = delete;
+        SourceHold& operator=(const SourceHold&) = delete;
+        void release();
+
+      private:
+        friend class Engine;
+        SourceHold() = default;
+        sqlite3* db_ = nullptr;
+    };
+    std::unique_ptr<SourceHold> compactDatabaseHeld(const QString& source, const QString& destination);
 
     // Most recent failure first; empty until the first failure.
     const std::vector<ErrorInfo>& errors() const;

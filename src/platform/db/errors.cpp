@@ -1,4 +1,4 @@
-#include "platform/db/errors.h"
+#include "platform/db/detail/errors.h"
 
 #include <sqlite3.h>
 

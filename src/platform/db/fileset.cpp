@@ -1,10 +1,10 @@
 #include "platform/db/fileset.h"
 
-#include "platform/db/connection.h"
-#include "platform/db/engineinternals.h"
-#include "platform/db/errors.h"
-#include "platform/db/schema.h"
-#include "platform/db/workgroup.h"
+#include "platform/db/detail/connection.h"
+#include "platform/db/detail/engineinternals.h"
+#include "platform/db/detail/errors.h"
+#include "platform/db/detail/schema.h"
+#include "platform/db/detail/workgroup.h"
 
 #include <QDir>
 #include <QFileInfo>

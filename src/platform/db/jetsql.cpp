@@ -4,8 +4,8 @@
 // parsing, from the tokens, so nothing of the input reaches the output unparsed: names are quoted
 // again, text literals escaped again. What the parser does not know is refused, not passed on.
 
-#include "platform/db/jetsql.h"
-#include "platform/db/jetsql_lexer.h"
+#include "platform/db/detail/jetsql.h"
+#include "platform/db/detail/jetsql_lexer.h"
 
 #include "platform/db/engine.h"
 #include "platform/regional.h"
@@ -396,7 +396,8 @@ private:
     // unionNames: for a later part of a union, the result names of the first part, by which the
     // ORDER BY at the end of the union may order.
     SelectParts selectParts(const Scope* outer, const QStringList* unionNames = nullptr);
-    QString finishSelect(const SelectParts& p, bool keyOrder, bool* ordered = nullptr) const;
+    QString finishSelect(const SelectParts& p, bool keyOrder, bool* ordered = nullptr,
+                         Translation* keyOrderOf = nullptr) const;
     QString subquery(const Scope& scope, std::optional<FieldType>* type);
     void tableList(Scope& scope, SelectParts& p);
     QString fromItem(Scope& scope, SelectParts& p);
@@ -731,10 +732,12 @@ SelectParts Parser::selectParts(const Scope* outer, const QStringList* unionName
 // The select as SQLite text. With keyOrder, rows come as the engine delivered them: in the
 // key (insertion) order of the tables when nothing else is asked for, and ties of the ordering
 // asked for in that order too.
-QString Parser::finishSelect(const SelectParts& p, bool keyOrder, bool* ordered) const
+QString Parser::finishSelect(const SelectParts& p, bool keyOrder, bool* ordered, Translation* keyOrderOf) const
 {
     QString sql = p.head;
     QStringList order;
+    const bool keyOrderOnly = keyOrder && p.order.empty() && !p.distinct && p.group.isEmpty() && !p.aggregate &&
+                              p.hasFrom && p.refs.size() == 1 && p.limit.isEmpty();
     for (const OrderTerm& t : p.order)
         order << (textual(t.e.type) ? collated(t.e).sql : t.e.sql) + (t.desc ? QLatin1String(" DESC") : QLatin1String(""));
     if (keyOrder) {
@@ -748,6 +751,10 @@ QString Parser::finishSelect(const SelectParts& p, bool keyOrder, bool* ordered)
             for (const QString& r : p.refs)
                 order << quoteIdent(r) + QLatin1String(".rowid");
         }
+    }
+    if (keyOrderOnly && keyOrderOf) {
+        keyOrderOf->keyOrderAt = sql.size();
+        keyOrderOf->keyOrderColumn = order.front();
     }
     if (!order.isEmpty())
         sql += QLatin1String(" ORDER BY ") + order.join(QLatin1String(", "));
@@ -797,7 +804,7 @@ Translation Parser::select()
             if (!t.tables.contains(table, Qt::CaseInsensitive))
                 t.tables << table;
     if (parts.size() == 1) {
-        t.sql = finishSelect(parts.front(), true);
+        t.sql = finishSelect(parts.front(), true, nullptr, &t);
         return t;
     }
 

@@ -1,7 +1,7 @@
 // The SQL functions, aggregates and the collation that translated statements call.
 
-#include "platform/db/jetsql.h"
-#include "platform/db/jetsql_text.h"
+#include "platform/db/detail/jetsql.h"
+#include "platform/db/detail/jetsql_text.h"
 
 #include "platform/regional.h"
 

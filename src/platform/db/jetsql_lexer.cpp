@@ -1,4 +1,4 @@
-#include "platform/db/jetsql_lexer.h"
+#include "platform/db/detail/jetsql_lexer.h"
 
 #include "platform/db/engine.h"
 

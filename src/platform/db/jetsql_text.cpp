@@ -1,4 +1,4 @@
-#include "platform/db/jetsql_text.h"
+#include "platform/db/detail/jetsql_text.h"
 
 #include <QChar>
 #include <cstdint>

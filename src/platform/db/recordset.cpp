@@ -4,12 +4,14 @@
 // programs wrote; its rows can be edited, added and deleted. A dynaset over anything else (a
 // join, an aggregate, distinct rows) is a read-only copy, as it could not tell which row to write.
 
-#include "platform/db/cells.h"
-#include "platform/db/connection.h"
-#include "platform/db/errors.h"
+#include "platform/db/detail/cells.h"
+#include "platform/db/detail/connection.h"
+#include "platform/db/detail/errors.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace db
 {
@@ -110,6 +112,35 @@ struct TryStatement {
     ~TryStatement() { sqlite3_finalize(s); }
 };
 
+// The statement of a one-table select without the ORDER BY that only gives key order: the
+// rows are read with their keys and put in key order here, where SQLite would sort every row
+// of a plan that uses an index although the rows mostly come in key order anyway. Empty for
+// any other statement.
+QByteArray withoutKeyOrder(const jetsql::Translation& tr)
+{
+    return tr.keyOrderAt < 0 ? QByteArray() : tr.sql.left(tr.keyOrderAt).toUtf8();
+}
+
+// Puts rows read without their ORDER BY in the order of their keys.
+void inKeyOrder(std::vector<qint64>& keys, std::vector<std::vector<Value>>& rows)
+{
+    if (std::is_sorted(keys.begin(), keys.end()))
+        return;
+    std::vector<size_t> order(keys.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::vector<qint64> sortedKeys;
+    std::vector<std::vector<Value>> sortedRows;
+    sortedKeys.reserve(keys.size());
+    sortedRows.reserve(rows.size());
+    for (const size_t i : order) {
+        sortedKeys.push_back(keys[i]);
+        sortedRows.push_back(std::move(rows[i]));
+    }
+    keys = std::move(sortedKeys);
+    rows = std::move(sortedRows);
+}
+
 } // namespace
 
 struct Recordset::Impl {
@@ -135,12 +166,13 @@ struct Recordset::Impl {
     QByteArray fetchSql;
     std::vector<std::vector<Value>> rows; // the copy (snapshot) or what was read at open (dynaset)
     std::vector<qint64> keys;
-    qint64 loadOwn = 0, loadData = 0;
+    Connection::Stamp loadStamp; // as things stood when `rows` were read
 
-    std::vector<Value> current;
-    qint64 currentKey = 0, currentOwn = -1, currentData = -1;
+    std::vector<Value> current; // the current row as read again by its key
+    qint64 currentKey = 0;
+    Connection::Stamp currentStamp;
     bool currentValid = false;
-    qint64 dataSeen = 0;
+    bool looked = false; // whether a row was looked at since the last move
 
     int pos = 0;
     bool deleted = false;
@@ -165,8 +197,8 @@ struct Recordset::Impl {
     void load();
     bool loadKeyed(const jetsql::Translation& tr);
     void loadStatic(const jetsql::Translation& tr);
-    void touch();
-    const std::vector<Value>& row();
+    void touch() { looked = false; }
+    const std::vector<Value>& row(bool fromFile = false);
     Value get(int ordinal);
     int ordinalOf(const QString& name) const;
     void leaveEdit();
@@ -190,14 +222,14 @@ void Recordset::Impl::load()
     rows.clear();
     keys.clear();
     keyed = false;
+    // Taken before the rows are read: a change made meanwhile then shows as one made after.
+    loadStamp = c->changeStamp(true);
     if (type != RecordsetType::Snapshot && tr.kind == jetsql::Kind::Select && loadKeyed(tr))
         keyed = true;
     else
         loadStatic(tr);
-    loadOwn = c->ownChanges();
-    loadData = c->dataVersion();
-    dataSeen = loadData;
     currentValid = false;
+    looked = true;
     pos = 0;
     deleted = false;
     mode = Mode::None;
@@ -210,7 +242,8 @@ bool Recordset::Impl::loadKeyed(const jetsql::Translation& tr)
     const schema::TableInfo* base = c->table(tr.tables.front());
     if (!base)
         return false;
-    const QByteArray sql = tr.sql.toUtf8();
+    const QByteArray unordered = withoutKeyOrder(tr);
+    const QByteArray sql = unordered.isEmpty() ? tr.sql.toUtf8() : unordered;
     const TopLevel top = scanTopLevel(sql);
     if (!top.simple)
         return false;
@@ -265,50 +298,71 @@ bool Recordset::Impl::loadKeyed(const jetsql::Translation& tr)
             r.push_back(cells::read(st.get(), i + 1, cols[static_cast<size_t>(i)].declared));
         rows.push_back(std::move(r));
     }
+    if (!unordered.isEmpty())
+        inKeyOrder(keys, rows);
     return true;
 }
 
 void Recordset::Impl::loadStatic(const jetsql::Translation& tr)
 {
-    lite::Statement st(c->handle(), tr.sql.toUtf8(), src());
-    const int n = sqlite3_column_count(st.get());
+    // Column `first` of the statement is the first of the set; with the key in front, 1.
+    std::unique_ptr<lite::Statement> st;
+    int first = 0;
+    if (const QByteArray unordered = withoutKeyOrder(tr); !unordered.isEmpty()) {
+        const TopLevel top = scanTopLevel(unordered);
+        TryStatement probe;
+        const QByteArray withKey =
+            unordered.left(top.selectEnd) + ' ' + tr.keyOrderColumn.toUtf8() + ',' + unordered.mid(top.selectEnd);
+        if (top.simple &&
+            sqlite3_prepare_v2(c->handle(), withKey.constData(), static_cast<int>(withKey.size()), &probe.s, nullptr) ==
+                SQLITE_OK &&
+            probe.s) {
+            st = std::make_unique<lite::Statement>(c->handle(), withKey, src());
+            first = 1;
+        }
+    }
+    if (!st)
+        st = std::make_unique<lite::Statement>(c->handle(), tr.sql.toUtf8(), src());
+    sqlite3_stmt* q = st->get();
+    const int n = sqlite3_column_count(q) - first;
     cols.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         Column& col = cols[static_cast<size_t>(i)];
-        col.name = i < tr.resultNames.size() ? tr.resultNames[i] : QString::fromUtf8(sqlite3_column_name(st.get(), i));
-        if (const char* t = sqlite3_column_table_name(st.get(), i))
+        col.name = i < tr.resultNames.size() ? tr.resultNames[i] : QString::fromUtf8(sqlite3_column_name(q, i + first));
+        if (const char* t = sqlite3_column_table_name(q, i + first))
             col.table = QString::fromUtf8(t);
         if (static_cast<size_t>(i) < tr.resultTypes.size() && tr.resultTypes[static_cast<size_t>(i)])
             col.declared = tr.resultTypes[static_cast<size_t>(i)];
-        else if (const char* d = sqlite3_column_decltype(st.get(), i))
+        else if (const char* d = sqlite3_column_decltype(q, i + first))
             col.declared = schema::typeFromDeclared(QString::fromUtf8(d));
         if (col.declared)
             col.reported = *col.declared;
     }
     std::vector<bool> typeSeen(static_cast<size_t>(n), false);
-    while (st.step(src())) {
+    std::vector<qint64> order;
+    while (st->step(src())) {
+        if (first)
+            order.push_back(sqlite3_column_int64(q, 0));
         std::vector<Value> r;
         r.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             Column& col = cols[static_cast<size_t>(i)];
-            if (!col.declared && !typeSeen[static_cast<size_t>(i)] && sqlite3_column_type(st.get(), i) != SQLITE_NULL) {
-                col.reported = cells::typeOfStored(st.get(), i);
+            if (!col.declared && !typeSeen[static_cast<size_t>(i)] &&
+                sqlite3_column_type(q, i + first) != SQLITE_NULL) {
+                col.reported = cells::typeOfStored(q, i + first);
                 typeSeen[static_cast<size_t>(i)] = true;
             }
-            r.push_back(cells::read(st.get(), i, col.declared));
+            r.push_back(cells::read(q, i + first, col.declared));
         }
         rows.push_back(std::move(r));
     }
+    if (first)
+        inKeyOrder(order, rows);
 }
 
-// A move: the file may have changed since the last one.
-void Recordset::Impl::touch()
-{
-    if (keyed)
-        dataSeen = c->dataVersion();
-}
-
-const std::vector<Value>& Recordset::Impl::row()
+// The current row of a dynaset as things stand: the copy read at open while nothing has changed
+// since, else the row read again by its key. fromFile reads it again whatever the stamps say.
+const std::vector<Value>& Recordset::Impl::row(bool fromFile)
 {
     if (deleted)
         fail::recordDeleted(src());
@@ -317,12 +371,15 @@ const std::vector<Value>& Recordset::Impl::row()
     const size_t i = static_cast<size_t>(pos);
     if (!keyed)
         return rows[i];
-    const qint64 own = c->ownChanges();
-    if (own == loadOwn && dataSeen == loadData && i < rows.size() && !rows[i].empty())
-        return rows[i];
+    const Connection::Stamp now = c->changeStamp(!looked);
+    looked = true;
     const qint64 key = keys[i];
-    if (currentValid && currentKey == key && currentOwn == own && currentData == dataSeen)
-        return current;
+    if (!fromFile) {
+        if (currentValid && currentKey == key && currentStamp == now)
+            return current;
+        if (now == loadStamp && i < rows.size() && !rows[i].empty())
+            return rows[i];
+    }
     lite::Statement& st = c->cached(fetchSql, src());
     sqlite3_bind_int64(st.get(), 1, key);
     if (!st.step(src())) {
@@ -335,8 +392,7 @@ const std::vector<Value>& Recordset::Impl::row()
         current.push_back(cells::read(st.get(), static_cast<int>(k), cols[k].declared));
     st.reset();
     currentKey = key;
-    currentOwn = c->ownChanges();
-    currentData = dataSeen;
+    currentStamp = now;
     currentValid = true;
     return current;
 }
@@ -670,9 +726,7 @@ void Recordset::edit()
     d->needUpdatable();
     d->leaveEdit();
     // The row as it is now: whatever a statement or another program wrote stays unless set here.
-    d->touch();
-    d->currentValid = false;
-    d->row();
+    d->row(true);
     d->mode = Impl::Mode::Edit;
     d->pending.assign(d->cols.size(), std::nullopt);
 }

@@ -1,7 +1,7 @@
-#include "platform/db/schema.h"
+#include "platform/db/detail/schema.h"
 
-#include "platform/db/errors.h"
-#include "platform/db/sqlitecore.h"
+#include "platform/db/detail/errors.h"
+#include "platform/db/detail/sqlitecore.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "platform/db/sqlitecore.h"
+#include "platform/db/detail/sqlitecore.h"
 
-#include "platform/db/errors.h"
+#include "platform/db/detail/errors.h"
 
 #include <QFile>
 

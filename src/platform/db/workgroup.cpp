@@ -1,7 +1,7 @@
-#include "platform/db/workgroup.h"
+#include "platform/db/detail/workgroup.h"
 
-#include "platform/db/errors.h"
-#include "platform/db/sqlitecore.h"
+#include "platform/db/detail/errors.h"
+#include "platform/db/detail/sqlitecore.h"
 #include "platform/paths.h"
 
 #include <sodium.h>

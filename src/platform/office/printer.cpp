@@ -83,6 +83,9 @@ void Printer::place(const QString& text, bool lineEnd)
             x_ = 0;
             y_ += fontLineHeight();
         }
+        // A line that would pass the bottom of the paper goes on at the top of a new page.
+        if (y_ > 0 && y_ + fontLineHeight() > printableHeight())
+            newPage();
         if (!pieces[i].isEmpty()) {
             drawText(x_, y_, pieces[i]);
             x_ += measure(pieces[i]);

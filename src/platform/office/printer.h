@@ -6,7 +6,8 @@
 // for the real printer and for the recording one that tests read: a line feed inside a text starts
 // a new line at the left edge, and a text wider than what is left of the printable width wraps
 // there (at a blank where it can) instead of running off the paper; the text-height measure counts
-// the wrapped lines the same way, so a page check sees what will be printed.
+// the wrapped lines the same way, so a page check sees what will be printed. A line that would pass
+// the bottom of the printable area goes on at the top of a new page.
 
 #include "platform/office/documents.h"
 

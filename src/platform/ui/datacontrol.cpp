@@ -82,17 +82,26 @@ void DataControl::closeAll()
     database_.reset();
 }
 
+void DataControl::shareDatabase(db::Database* database)
+{
+    recordset_.reset();
+    shared_ = database;
+    reopen_ = true;
+}
+
 void DataControl::refresh()
 {
     recordset_.reset();
-    if (reopen_ || !database_ || !database_->isOpen()) {
+    if (shared_) {
+        database_.reset();
+    } else if (reopen_ || !database_ || !database_->isOpen()) {
         database_.reset();
         database_ = db::Engine::instance().defaultWorkspace().openDatabase(databaseName_, exclusive_, readOnly_);
         reopen_ = false;
     }
     if (!recordSource_.trimmed().isEmpty()) {
         try {
-            recordset_ = database_->openRecordset(recordSource_, type_, options_);
+            recordset_ = (shared_ ? shared_ : database_.get())->openRecordset(recordSource_, type_, options_);
         } catch (...) {
             emit refreshed();
             throw;
@@ -110,6 +119,8 @@ db::Recordset& DataControl::recordset() const
 
 db::Database& DataControl::database() const
 {
+    if (shared_)
+        return *shared_;
     if (!database_)
         throw std::logic_error("the data control has no database; refresh it first");
     return *database_;

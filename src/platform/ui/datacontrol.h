@@ -45,6 +45,12 @@ class DataControl : public QWidget
     QString caption() const;
     void setCaption(const QString& caption);
 
+    // Works on a database the caller holds open instead of opening its own (nullptr: its own
+    // again), as when a window hands the control a record set of its own database: what is added
+    // through the control then runs inside that database's transaction. The caller keeps the
+    // database open for as long as the control uses it.
+    void shareDatabase(db::Database* database);
+
     // Opens the database when it is not open yet (or its name or mode changed) and the record
     // set of the record source anew, on its first row; then the bound controls reload. An empty
     // record source leaves the control without a record set (bound controls show nothing).
@@ -88,6 +94,7 @@ class DataControl : public QWidget
     bool exclusive_ = false;
     bool reopen_ = true;
     std::unique_ptr<db::Database> database_;
+    db::Database* shared_ = nullptr;
     std::unique_ptr<db::Recordset> recordset_;
     QLabel* caption_;
 };

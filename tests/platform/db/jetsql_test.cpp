@@ -1,9 +1,9 @@
 // The translator on its own: Jet texts translated against a hand-made schema and run on an
 // in-memory SQLite database with the translator's functions and collation registered.
 
+#include "platform/db/detail/jetsql.h"
+#include "platform/db/detail/jetsql_text.h"
 #include "platform/db/engine.h"
-#include "platform/db/jetsql.h"
-#include "platform/db/jetsql_text.h"
 
 #include <gtest/gtest.h>
 
@@ -476,6 +476,50 @@ TEST_F(JetSql, kindsAndTables)
     const auto u = tr(QStringLiteral("select count(*) from otveti union all select count(*) from oprosi"));
     EXPECT_EQ(u.tables, list({"otveti", "oprosi"}));
 }
+
+struct KeyOrderCase {
+    const char* name;
+    const char* jet;
+    bool keyOrderOnly; // the only ordering is the key order of one table
+};
+
+class JetKeyOrder : public JetSql, public ::testing::WithParamInterface<KeyOrderCase>
+{
+};
+
+TEST_P(JetKeyOrder, isMarkedWhereItIsTheOnlyOrdering)
+{
+    const KeyOrderCase& c = GetParam();
+    const auto t = tr(QString::fromUtf8(c.jet));
+    if (!c.keyOrderOnly) {
+        EXPECT_EQ(t.keyOrderAt, -1) << t.sql.toStdString();
+        return;
+    }
+    ASSERT_GE(t.keyOrderAt, 0) << t.sql.toStdString();
+    // The text is the same with or without the mark; the mark says where its ORDER BY begins.
+    EXPECT_EQ(t.sql, t.sql.left(t.keyOrderAt) + QStringLiteral(" ORDER BY ") + t.keyOrderColumn);
+    // The statement without it runs (rows() fails the test when it does not prepare), and so does
+    // the statement with the key in front that a reader makes of it.
+    rows(t.sql.left(t.keyOrderAt));
+    const qsizetype select = QStringLiteral("SELECT ").size();
+    ASSERT_TRUE(t.sql.startsWith(QStringLiteral("SELECT "))) << t.sql.toStdString();
+    rows(t.sql.left(select) + t.keyOrderColumn + QStringLiteral(", ") + t.sql.mid(select, t.keyOrderAt - select));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, JetKeyOrder,
+    ::testing::Values(
+        KeyOrderCase{"wholeTable", "select * from otveti", true},
+        KeyOrderCase{"whereOnAnIndexedColumn", "select * from otveti where oprosid in (1, 2)", true},
+        KeyOrderCase{"someColumns", "select otveti.voprosid, otveti.itog from otveti where otveti.oprosid=3", true},
+        KeyOrderCase{"orderAskedFor", "select * from otveti order by voprosid", false},
+        KeyOrderCase{"top", "select top 1 * from otveti", false},
+        KeyOrderCase{"distinct", "select distinct voprosid from otveti", false},
+        KeyOrderCase{"aggregate", "select count(*) from otveti", false},
+        KeyOrderCase{"grouped", "select oprosid, count(*) from otveti group by oprosid", false},
+        KeyOrderCase{"twoTables", "select * from oprosi, otveti where oprosi.oprosid=otveti.oprosid", false},
+        KeyOrderCase{"union", "select oprosid from otveti union select oprosid from oprosi", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JetSql, identityAsksForTheLastRowid)
 {

@@ -141,6 +141,31 @@ INSTANTIATE_TEST_SUITE_P(Recordset, BothTypes, ::testing::Values(RecordsetType::
                              return std::string(info.param == RecordsetType::Snapshot ? "Snapshot" : "Dynaset");
                          });
 
+TEST_P(BothTypes, RowsFoundThroughAnIndexComeInKeyOrder)
+{
+    // Answers of two attempts written in turns, as two testing stations write them: the index on
+    // oprosid holds them in another order than their keys.
+    auto answersdb = openAnswers();
+    // voprosid numbers the rows in the order they were written.
+    int written = 0;
+    for (const int oprosid : {2, 1, 2, 1, 3, 2})
+        answersdb->execute(
+            QStringLiteral("insert into otveti(oprosid, voprosid) values (%1, %2)").arg(oprosid).arg(++written));
+    const std::pair<const char*, QList<qint32>> cases[] = {
+        {"select otveti.voprosid from otveti where otveti.oprosid in (1, 2)", {1, 2, 3, 4, 6}},
+        {"select * from otveti where oprosid = 2 or oprosid = 3", {1, 3, 5, 6}},
+        {"select voprosid from otveti", {1, 2, 3, 4, 5, 6}},
+        {"select voprosid from otveti where oprosid in (1, 2) order by oprosid", {2, 4, 1, 3, 6}},
+    };
+    for (const auto& [sql, expected] : cases) {
+        auto rs = answersdb->openRecordset(QString::fromUtf8(sql), GetParam());
+        QList<qint32> seen;
+        for (; !rs->eof(); rs->moveNext())
+            seen << rs->value(QStringLiteral("voprosid")).toLong();
+        EXPECT_EQ(seen, expected) << sql;
+    }
+}
+
 TEST_F(Recordsets, ASnapshotIsAStaticCopyWhileADynasetShowsWhatWasWritten)
 {
     auto snap = groups(RecordsetType::Snapshot);

@@ -5,6 +5,8 @@
 // questions with their answer keys in the editor's and the text reader's variants. Header only,
 // so that GoogleTest and Qt Test executables of the folder both use it.
 
+#include "app/mkdb/demoattempts.h"
+#include "app/mkdb/demobank.h"
 #include "core/globals.h"
 #include "core/navigation.h"
 #include "core/systemfiles.h"
@@ -31,6 +33,22 @@ inline const core::SystemFiles& pristine()
     static const core::SystemFiles files = core::createSystemFiles(dir.path(), ownerPassword);
     return files;
 }
+
+// The set that `ruvidadi-mkdb --demo` makes: the demonstration bank with the attempts for review.
+inline const core::SystemFiles& demoPristine()
+{
+    static QTemporaryDir dir;
+    static const core::SystemFiles files = [] {
+        const core::SystemFiles f = core::createSystemFiles(dir.path(), ownerPassword);
+        demobank::fillDemoBank(f, ownerPassword);
+        demobank::addReviewAttempts(f);
+        db::Engine::instance().defaultWorkspace().close();
+        return f;
+    }();
+    return files;
+}
+
+enum class Start { empty, demo };
 
 // Stands in for a window whose own tests are elsewhere.
 class StandIn : public QMainWindow
@@ -78,9 +96,9 @@ enum class KeyVariant { editor, textReader };
 class Bank
 {
   public:
-    Bank()
+    explicit Bank(Start start = Start::empty)
     {
-        const core::SystemFiles& p = pristine();
+        const core::SystemFiles& p = start == Start::demo ? demoPristine() : pristine();
         files_ = core::systemFilesIn(dir_.path());
         QFile::copy(p.main, files_.main);
         QFile::copy(p.answers, files_.answers);

@@ -3,10 +3,10 @@
 // One open database file: the SQLite connection, what it knows of the file's tables, and the
 // translations of the statement texts it has been given. Private to the engine.
 
+#include "platform/db/detail/jetsql.h"
+#include "platform/db/detail/schema.h"
+#include "platform/db/detail/sqlitecore.h"
 #include "platform/db/engine.h"
-#include "platform/db/jetsql.h"
-#include "platform/db/schema.h"
-#include "platform/db/sqlitecore.h"
 
 #include <QHash>
 #include <map>
@@ -59,6 +59,20 @@ class Connection : public jetsql::Schema
     qint64 ownChanges() const;
     qint64 dataVersion();
 
+    // What tells a record set that a row it holds may have changed: the changes through this
+    // connection and the commits through the engine's other connections to the same file (both
+    // counted in this process, so always current), and the file's data version for the writers
+    // of other programs. Asking the file takes a read transaction with its locks, so it is asked
+    // at most once per turn of the event loop, and only when `newLook` (the first look after a
+    // move); while no event loop runs (tools, tests) every new look asks.
+    struct Stamp {
+        qint64 own = -1;
+        qint64 process = -1;
+        qint64 file = -1;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp changeStamp(bool newLook);
+
     // Whether this process has a connection open on the file at `path`.
     static bool openInThisProcess(const QString& path);
 
@@ -78,6 +92,9 @@ class Connection : public jetsql::Schema
     mutable bool schemaLoaded_ = false;
     mutable std::unique_ptr<lite::Statement> schemaVersionStmt_;
     std::unique_ptr<lite::Statement> dataVersionStmt_;
+    qint64* processCommits_ = nullptr; // in the registry entry of the file, while this is open
+    qint64 fileVersion_ = -1;
+    quint64 fileVersionTurn_ = 0;
     QHash<QString, jetsql::Translation> translations_;
     std::map<QByteArray, std::unique_ptr<lite::Statement>> statements_;
 };

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace db::jetsql::detail {
+namespace db::jetsql::detail
+{
 
 enum class Tok : std::uint8_t {
     End,
@@ -22,14 +23,68 @@ enum class Tok : std::uint8_t {
 
 enum class Kw : std::uint8_t {
     None,
-    All, And, As, Asc, Between, By, Delete, Desc, Distinct, DistinctRow, Exists, False, From, Full, Group, Having,
-    In, Inner, Insert, Into, Is, Join, Left, Like, Mod, Not, Null, On, Or, Order, Outer, Right, Select, Set, Top,
-    True, Union, Update, Values, Where,
+    All,
+    And,
+    As,
+    Asc,
+    Between,
+    By,
+    Delete,
+    Desc,
+    Distinct,
+    DistinctRow,
+    Exists,
+    False,
+    From,
+    Full,
+    Group,
+    Having,
+    In,
+    Inner,
+    Insert,
+    Into,
+    Is,
+    Join,
+    Left,
+    Like,
+    Mod,
+    Not,
+    Null,
+    On,
+    Or,
+    Order,
+    Outer,
+    Right,
+    Select,
+    Set,
+    Top,
+    True,
+    Union,
+    Update,
+    Values,
+    Where,
 };
 
 // Punctuation, by the characters it is written with.
 enum class Op : std::uint8_t {
-    None, LParen, RParen, Comma, Dot, Star, Eq, Ne, Lt, Gt, Le, Ge, Plus, Minus, Slash, Backslash, Amp, Semicolon,
+    None,
+    LParen,
+    RParen,
+    Comma,
+    Dot,
+    Star,
+    Eq,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge,
+    Plus,
+    Minus,
+    Slash,
+    Backslash,
+    Amp,
+    Semicolon,
 };
 
 struct Token {
@@ -37,9 +92,9 @@ struct Token {
     Kw kw = Kw::None;
     Op op = Op::None;
     bool quoted = false;
-    qsizetype pos = 0;  // offset in the statement text, for messages
-    QStringView view;   // the token as written (the name for identifiers, inside the brackets)
-    QString text;       // decoded value of String and Date tokens
+    qsizetype pos = 0; // offset in the statement text, for messages
+    QStringView view;  // the token as written (the name for identifiers, inside the brackets)
+    QString text;      // decoded value of String and Date tokens
 };
 
 // Raises db::Error with the given number and a description naming where in the text it happened.

@@ -1,0 +1,100 @@
+#pragma once
+
+// "АПЕЛЛЯЦИЯ": one recorded attempt for an appeal. A header with the test, the examinee, the
+// times, the counts, the status and the mark; the listed answers (every one under the rating
+// scheme, otherwise those not answered right) with the answer given; and the question of the
+// answer chosen in the grid with its alternatives and its right answer.
+
+#include "platform/db/engine.h"
+#include "results/frmapp_answers.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace ui
+{
+class FlexGrid;
+}
+
+namespace results
+{
+
+class frmapp : public QMainWindow
+{
+    Q_OBJECT
+
+  public:
+    explicit frmapp(QWidget* parent = nullptr);
+    ~frmapp() override;
+
+    // The printed report ("mnuappprint") and the word-processor copy ("mnuappword") are built
+    // elsewhere and attach to their menu item by its name; an item without a command does
+    // nothing when chosen.
+    using Command = std::function<void(frmapp&)>;
+    static void setCommand(const QString& itemName, Command command);
+    static void clearCommands();
+    static const QStringList& hostedItems();
+
+    // What those commands read once the window is activated.
+    QString header() const; // lblappname
+    const ui::FlexGrid& grid() const { return *flxapp; }
+    const std::vector<AppAnswer>& appanswers() const { return appanswers_; }
+    int appcount() const { return int(appanswers_.size()); }
+    qint32 apptipcon() const { return apptipcon_; }
+    const QStringList& answerletters() const { return answerletters_; }
+    db::Database* maindb() const { return maindb_.get(); }
+    db::Database* picturesdb() const { return picturesdb_.get(); }
+    int approw() const { return approw_; }
+    void setApprow(int row) { approw_ = row; }
+    qint32 appvoprosid() const { return appvoprosid_; }
+    // Shows the question of grid row approw() (1-based) with its right answer.
+    void appvopros();
+    QAction* menuItem(const QString& name) const;
+
+    // Reads the attempt curoprosid and fills the window; runs when the window is shown.
+    void activate();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void fitHeight(QLabel* label) const;
+    void flxappClick();
+    void cmdappnextClick();
+    void mnuappnewparClick();
+    void mnuappexitClick();
+    void runHosted(const QString& itemName);
+
+    bool activated_ = false;
+    QStringList answerletters_;
+    qint32 apptipcon_ = 0;
+    std::vector<AppAnswer> appanswers_;
+    int approw_ = 0;
+    qint32 appvoprosid_ = 0;
+    std::unique_ptr<db::Database> maindb_;
+    std::unique_ptr<db::Database> answersdb_;
+    std::unique_ptr<db::Database> picturesdb_;
+
+    QGroupBox* fraapp = nullptr;
+    QLabel* lblappname = nullptr;
+    ui::FlexGrid* flxapp = nullptr;
+    QLabel* lblappvopros = nullptr;
+    QLabel* lblappalotvet = nullptr;
+    QLabel* lblappsootvet = nullptr;
+    QLabel* lblappotvet = nullptr;
+    QPushButton* cmdappnext = nullptr;
+    QMenu* mnuapp = nullptr;
+    QAction* mnuappnewpar = nullptr;
+    QAction* mnuappword = nullptr;
+    QAction* mnuappprint = nullptr;
+    QAction* mnuappexit = nullptr;
+};
+
+} // namespace results

@@ -1,0 +1,275 @@
+#include "results/frmresul.h"
+
+#include "core/globals.h"
+#include "core/guard.h"
+#include "core/hostedcommands.h"
+#include "core/navigation.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/gridfit.h"
+#include "platform/ui/placement.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <algorithm>
+
+namespace results
+{
+
+namespace
+{
+
+core::HostedCommands<frmresul>& commands()
+{
+    static core::HostedCommands<frmresul> registry;
+    return registry;
+}
+
+QAction* checkable(QAction* a, bool checked)
+{
+    a->setCheckable(true);
+    a->setChecked(checked);
+    return a;
+}
+
+} // namespace
+
+void frmresul::setCommand(const QString& itemName, Command command)
+{
+    commands().set(itemName, std::move(command));
+}
+
+void frmresul::clearCommands()
+{
+    commands().clear();
+}
+
+const QStringList& frmresul::hostedItems()
+{
+    static const QStringList items{QStringLiteral("mnufileexcel"), QStringLiteral("mnufileprint")};
+    return items;
+}
+
+frmresul::frmresul(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmresul"));
+    setWindowTitle(QStringLiteral("РЕЗУЛЬТАТЫ"));
+    auto* central = new QWidget(this);
+    central->setFont(ui::dialogFont());
+    setCentralWidget(central);
+    fraresul = ui::frame(central, "fraresul", 0, 0, 9495, 6210);
+    flxresul = ui::place<ui::FlexGrid>(fraresul, "flxresul", 0, 120, 9495, 5415);
+    flxresul->setCols(resulColumns);
+    flxresul->setRows(1);
+    Cmdappbegin = ui::button(fraresul, "Cmdappbegin", "Апелляция", 120, 5640, 1335, 375);
+    cmdresuldel = ui::button(fraresul, "cmdresuldel", "Удалить", 5280, 5640, 1455, 375);
+
+    mnufile = ui::menuTitle(menuBar(), "mnufile", "Результат");
+    mnufilefind = ui::menuItem(mnufile, "mnufilefind", "Новый поиск");
+    mnufileexcel = ui::menuItem(mnufile, "mnufileexcel", "Копировать в EXCEL");
+    mnufileprint = ui::menuItem(mnufile, "mnufileprint", "Печать");
+    mnufileexit = ui::menuItem(mnufile, "mnufileexit", "Выход в основное меню");
+    mnuview = ui::menuTitle(menuBar(), "mnuview", "Вид");
+    mnuviewsmall = checkable(ui::menuItem(mnuview, "mnuviewsmall", "краткий"), false);
+    mnuviewlarge = checkable(ui::menuItem(mnuview, "mnuviewlarge", "средний"), false);
+    mnuviewbig = checkable(ui::menuItem(mnuview, "mnuviewbig", "полный"), true);
+    mnuorder = ui::menuTitle(menuBar(), "mnuorder", "Порядок");
+    mnuordergroup = checkable(ui::menuItem(mnuorder, "mnuordergroup", "По группе"), true);
+    mnuorderfamily = checkable(ui::menuItem(mnuorder, "mnuorderfamily", "По фамилии"), true);
+    mnuorderdate = checkable(ui::menuItem(mnuorder, "mnuorderdate", "По дате"), true);
+
+    core::connectGuarded(Cmdappbegin, &QPushButton::clicked, this, &frmresul::CmdappbeginClick);
+    core::connectGuarded(cmdresuldel, &QPushButton::clicked, this, &frmresul::cmdresuldelClick);
+    core::connectGuarded(mnufilefind, &QAction::triggered, this, &frmresul::mnufilefindClick);
+    core::connectGuarded(mnufileexit, &QAction::triggered, this, &frmresul::mnufileexitClick);
+    for (const QString& name : hostedItems())
+        core::connectGuarded(menuItem(name), &QAction::triggered, this, [this, name] { runHosted(name); });
+    for (QAction* a : {mnuordergroup, mnuorderfamily, mnuorderdate})
+        core::connectGuarded(a, &QAction::triggered, this, [this, a] { orderClick(a); });
+    core::connectGuarded(mnuviewsmall, &QAction::triggered, this,
+                         [this] { viewClick(mnuviewsmall, ResulView::Small); });
+    core::connectGuarded(mnuviewlarge, &QAction::triggered, this,
+                         [this] { viewClick(mnuviewlarge, ResulView::Large); });
+    core::connectGuarded(mnuviewbig, &QAction::triggered, this, [this] { viewClick(mnuviewbig, ResulView::Big); });
+}
+
+frmresul::~frmresul() = default;
+
+QAction* frmresul::menuItem(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+QString frmresul::cell(int row, int col) const
+{
+    return flxresul->textMatrix(row, col);
+}
+
+void frmresul::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (activated_)
+        return;
+    activated_ = true;
+    core::runGuarded([this] { activate(); });
+}
+
+void frmresul::activate()
+{
+    rsresul_.reset();
+    maindb_.reset();
+    answersdb_.reset();
+    db::Workspace& ws = db::Engine::instance().defaultWorkspace();
+    maindb_ = ws.openDatabase(core::globals().dsn);
+    answersdb_ = ws.openDatabase(core::globals().dsn1);
+    sqlclear();
+    sqlorder();
+    fillflx();
+}
+
+void frmresul::sqlclear()
+{
+    resulsql_ = core::globals().oprossql;
+}
+
+void frmresul::sqlorder()
+{
+    resulsql_ += orderClause(mnuordergroup->isChecked(), mnuorderfamily->isChecked(), mnuorderdate->isChecked());
+}
+
+void frmresul::fillflx()
+{
+    rsresul_.reset();
+    rsresul_ = maindb_->openRecordset(resulsql_, db::RecordsetType::Snapshot);
+    flxresul->clear();
+    flxresul->setCols(resulColumns);
+    flxresul->setRows(1);
+    flxresul->setRedraw(false);
+    resulcount_ = 0;
+    if (!rsresul_->eof()) {
+        rsresul_->moveLast();
+        resulcount_ = rsresul_->recordCount();
+        flxresul->setRows(resulcount_ + 1);
+        rsresul_->moveFirst();
+        const ResulColumns columns(*rsresul_);
+        for (int i = 1; i <= resulcount_; ++i) {
+            const auto texts = columns.texts(*rsresul_, i);
+            for (int c = 0; c < resulColumns; ++c)
+                flxresul->setTextMatrix(i, c, texts[size_t(c)]);
+            rsresul_->moveNext();
+        }
+    }
+    for (int c = 0; c < resulColumns - 1; ++c)
+        flxresul->setColWidth(c, shownWidth(c, resulColwidths()[size_t(c)]));
+    for (int c = 0; c < resulColumns; ++c)
+        flxresul->setTextMatrix(0, c, resulHeaders()[size_t(c)]);
+    // Until the user picks a row the header row is current, so "Апелляция" and "Удалить" have
+    // nothing to act on.
+    flxresul->setRow(0);
+    flxresul->setRedraw(true);
+    resulview();
+}
+
+int frmresul::shownWidth(int col, int designWidth) const
+{
+    if (designWidth == 0)
+        return 0;
+    // The widths were chosen for narrower letters than Linux has: a shown column grows to its
+    // header and to the widest text its cells can hold rather than cut them.
+    static const std::array<const char*, resulColumns> widest{
+        "", "", "", "", "", "00.00.0000", "00:00:00", "00:00:00", "", "", "100,0", "", ""};
+    QString sample = QString::fromLatin1(widest[size_t(col)]);
+    if (col == 0)
+        sample = QString::number(resulcount_);
+    return std::max(
+        {designWidth, ui::cellWidthFor(*flxresul, resulHeaders()[size_t(col)]), ui::cellWidthFor(*flxresul, sample)});
+}
+
+void frmresul::resulview()
+{
+    const std::array<int, resulColumns> w = viewWidths(view_);
+    for (int c = 0; c < resulColumns; ++c)
+        flxresul->setColWidth(c, shownWidth(c, w[size_t(c)]));
+}
+
+void frmresul::CmdappbeginClick()
+{
+    // Any failure on the way leaves the window as it was, without a message.
+    const int row = flxresul->row();
+    if (row < 1 || row > resulcount_)
+        return;
+    const std::optional<qint32> id = idFromCell(flxresul->textMatrix(row, resulIdColumn));
+    if (!id)
+        return;
+    core::globals().curoprosid = *id;
+    core::switchwindow(core::WindowId::frmapp);
+}
+
+void frmresul::cmdresuldelClick()
+{
+    int a = flxresul->row();
+    int b = flxresul->rowSel();
+    if (a == 0 || b == 0)
+        return;
+    if (b < a)
+        std::swap(a, b);
+    if (b > resulcount_)
+        return;
+    QStringList ids;
+    for (int r = a; r <= b; ++r)
+        ids << flxresul->textMatrix(r, resulIdColumn);
+    const std::optional<DeleteStatements> d = deletionStatements(ids);
+    if (!d)
+        return;
+    try {
+        maindb_->execute(d->main, db::option::seeChanges);
+    } catch (const db::Error&) {
+        return; // nothing was deleted
+    }
+    try {
+        answersdb_->execute(d->answers, db::option::seeChanges);
+    } catch (const db::Error& e) {
+        // The attempts are gone but their answers stayed: the user has to know.
+        core::showDatabaseFailure(e);
+    }
+    try {
+        fillflx();
+    } catch (const db::Error&) {
+    }
+}
+
+void frmresul::mnufilefindClick()
+{
+    core::switchwindow(core::WindowId::frmfind);
+}
+
+void frmresul::mnufileexitClick()
+{
+    core::switchwindow(core::WindowId::frmmenu);
+}
+
+void frmresul::orderClick(QAction*)
+{
+    // The item's tick was reversed by the menu itself.
+    sqlclear();
+    sqlorder();
+    fillflx();
+}
+
+void frmresul::viewClick(QAction* item, ResulView view)
+{
+    for (QAction* a : {mnuviewsmall, mnuviewlarge, mnuviewbig})
+        a->setChecked(a == item);
+    view_ = view;
+    resulview();
+}
+
+void frmresul::runHosted(const QString& itemName)
+{
+    commands().run(itemName, *this);
+}
+
+} // namespace results

@@ -1,0 +1,104 @@
+#pragma once
+
+// "РЕЗУЛЬТАТЫ": the attempts the search found, one grid row each, in the chosen order and view.
+// From here attempts are deleted with their answers, one is handed to the appeal view, and the
+// printout and the spreadsheet copy read what the last fill left.
+
+#include "platform/db/engine.h"
+#include "results/frmresul_text.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QMenu;
+class QPushButton;
+
+namespace ui
+{
+class FlexGrid;
+}
+
+namespace results
+{
+
+class frmresul : public QMainWindow
+{
+    Q_OBJECT
+
+  public:
+    explicit frmresul(QWidget* parent = nullptr);
+    ~frmresul() override;
+
+    // The printout ("mnufileprint") and the spreadsheet copy ("mnufileexcel") are built
+    // elsewhere and attach to their menu item by its name; an item without a command does
+    // nothing when chosen.
+    using Command = std::function<void(frmresul&)>;
+    static void setCommand(const QString& itemName, Command command);
+    static void clearCommands();
+    static const QStringList& hostedItems();
+
+    // What those commands read, as the last fill left it: the grid (row 0 the headers, rows 1 to
+    // resulcount() the attempts), the snapshot of the same attempts in the same order, the view
+    // whose columns are shown, and the databases.
+    const ui::FlexGrid& grid() const { return *flxresul; }
+    QString cell(int row, int col) const;
+    int resulcount() const { return resulcount_; }
+    db::Recordset* rsresul() const { return rsresul_.get(); }
+    const QString& resulsql() const { return resulsql_; }
+    ResulView view() const { return view_; }
+    db::Database* maindb() const { return maindb_.get(); }
+    db::Database* answersdb() const { return answersdb_.get(); }
+    QAction* menuItem(const QString& name) const;
+
+    // Opens the databases and fills the list; runs when the window is shown.
+    void activate();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void sqlclear();
+    void sqlorder();
+    void fillflx();
+    void resulview();
+    int shownWidth(int col, int designWidth) const;
+
+    void CmdappbeginClick();
+    void cmdresuldelClick();
+    void mnufilefindClick();
+    void mnufileexitClick();
+    void orderClick(QAction* item);
+    void viewClick(QAction* item, ResulView view);
+    void runHosted(const QString& itemName);
+
+    bool activated_ = false;
+    QString resulsql_;
+    int resulcount_ = 0;
+    ResulView view_ = ResulView::Big;
+    std::unique_ptr<db::Database> maindb_;
+    std::unique_ptr<db::Database> answersdb_;
+    std::unique_ptr<db::Recordset> rsresul_;
+
+    QGroupBox* fraresul = nullptr;
+    ui::FlexGrid* flxresul = nullptr;
+    QPushButton* Cmdappbegin = nullptr;
+    QPushButton* cmdresuldel = nullptr;
+    QMenu* mnufile = nullptr;
+    QAction* mnufilefind = nullptr;
+    QAction* mnufileexcel = nullptr;
+    QAction* mnufileprint = nullptr;
+    QAction* mnufileexit = nullptr;
+    QMenu* mnuview = nullptr;
+    QAction* mnuviewsmall = nullptr;
+    QAction* mnuviewlarge = nullptr;
+    QAction* mnuviewbig = nullptr;
+    QMenu* mnuorder = nullptr;
+    QAction* mnuordergroup = nullptr;
+    QAction* mnuorderfamily = nullptr;
+    QAction* mnuorderdate = nullptr;
+};
+
+} // namespace results

@@ -1,0 +1,416 @@
+#include "core/globals.h"
+#include "core/navigation.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/scriptedprompt.h"
+#include "prompt_qtest.h"
+#include "results/frmresul.h"
+#include "results/querybuilder.h"
+#include "support/resultsbank.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace results;
+using db::Value;
+using resultstest::Attempt;
+using resultstest::Bank;
+using resultstest::timeOfDay;
+
+namespace
+{
+
+// Attempts in the order of the full ordering (group, family, newest day, start time).
+struct Data {
+    std::vector<qint32> ids; // by the row they take in the first fill
+    qint32 ratingTest = 0;
+};
+
+Data fill(Bank& bank)
+{
+    bank.statuses();
+    const qint32 d = bank.discipline(QStringLiteral("Физика"));
+    const qint32 t = bank.test(d, QStringLiteral("Механика"));
+    const qint32 r = bank.test(d, QStringLiteral("Рейтинг"), {"слабо", "так себе", "средне", "хорошо", "блестяще"});
+    const qint32 g1 = bank.group(QStringLiteral("А-1"));
+    const qint32 g2 = bank.group(QStringLiteral("Б-2"));
+    const qint32 ivanov = bank.user(g1, QStringLiteral("Иванов"), Value("Иван"), Value("Ильич"));
+    const qint32 petrov = bank.user(g1, QStringLiteral("Петров"), Value(), Value("Петрович"));
+    const qint32 sidorov = bank.user(g2, QStringLiteral("Сидоров"), Value("Сидор"));
+    const qint32 orlov = bank.user(g2, QStringLiteral("Орлов"));
+    Data data;
+    data.ratingTest = r;
+    auto add = [&](qint32 user, qint32 test, QDate day, Value begin, Value end, Value procent, Value ocenka,
+                   Value scentipcon, Value zachet, qint32 status) {
+        Attempt a;
+        a.polsovatelid = user;
+        a.scenarioid = test;
+        a.datebegin = Value::date(day);
+        a.timebegin = begin;
+        a.timeend = end;
+        a.procent = procent;
+        a.ocenka = ocenka;
+        a.scentipcon = scentipcon;
+        a.zachet = zachet;
+        a.prerivan = Value(status);
+        return bank.attempt(a);
+    };
+    // Stored out of list order, so that the order comes from the clause.
+    const qint32 p2 = add(petrov, t, QDate(2024, 3, 5), timeOfDay(9, 0), timeOfDay(9, 40, 5), Value(12.25),
+                          Value(qint32(3)), Value(qint32(4)), Value(), 1);
+    const qint32 i1 = add(ivanov, t, QDate(2024, 3, 6), timeOfDay(10, 0), timeOfDay(10, 30), Value(66.666),
+                          Value(qint32(4)), Value(qint32(0)), Value(), 1);
+    const qint32 o1 = add(orlov, r, QDate(2024, 3, 4), timeOfDay(23, 50), timeOfDay(0, 20, 5), Value(12.75),
+                          Value(qint32(2)), Value(qint32(2)), Value(), 2);
+    const qint32 i2 =
+        add(ivanov, t, QDate(2024, 3, 5), timeOfDay(8, 0), Value(), Value(50.0), Value(qint32(3)), Value(), Value(), 0);
+    const qint32 s1 = add(sidorov, t, QDate(2024, 3, 6), Value(), timeOfDay(11, 0), Value(), Value(qint32(5)),
+                          Value(qint32(1)), Value("незачет"), 3);
+    // Full order: А-1 Иванов (06.03 i1, 05.03 i2), Петров p2; Б-2 Орлов o1, Сидоров s1.
+    data.ids = {i1, i2, p2, o1, s1};
+    return data;
+}
+
+QStringList row(const frmresul* w, int r)
+{
+    QStringList out;
+    for (int c = 0; c < resulColumns; ++c)
+        out << w->cell(r, c);
+    return out;
+}
+
+} // namespace
+
+class tst_frmresul : public QObject
+{
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<Bank> bank;
+    Data data;
+    frmresul* w = nullptr;
+
+    void open()
+    {
+        w = qobject_cast<frmresul*>(core::switchwindow(core::WindowId::frmresul));
+        QVERIFY(w);
+        resultstest::settle();
+    }
+    ui::FlexGrid* grid() const { return w->findChild<ui::FlexGrid*>(QStringLiteral("flxresul")); }
+    void click(const char* name) const
+    {
+        QTest::mouseClick(w->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+    }
+    void choose(const char* item) const { w->menuItem(QString::fromLatin1(item))->trigger(); }
+    std::vector<qint32> listedIds() const
+    {
+        std::vector<qint32> out;
+        for (int r = 1; r <= w->resulcount(); ++r)
+            out.push_back(w->cell(r, resulIdColumn).toInt());
+        return out;
+    }
+    // Rows picked as a user does: the press row first, the row where the selection ends last.
+    void pick(int from, int to) const
+    {
+        grid()->setRow(from);
+        grid()->setCol(1);
+        grid()->setRowSel(to);
+    }
+
+  private slots:
+    void init()
+    {
+        bank = std::make_unique<Bank>();
+        data = fill(*bank);
+        frmresul::clearCommands();
+        core::globals().oprossql = oprosBase();
+        core::registerWindow(core::WindowId::frmresul, [] { return new frmresul; });
+        resultstest::standIn(core::WindowId::frmapp, QStringLiteral("frmapp"));
+        resultstest::standIn(core::WindowId::frmfind, QStringLiteral("frmfind"));
+        resultstest::standIn(core::WindowId::frmmenu, QStringLiteral("frmmenu"));
+        open();
+    }
+    void cleanup()
+    {
+        frmresul::clearCommands();
+        w = nullptr;
+        bank.reset();
+    }
+
+    void fillWritesEveryCellOfEveryAttempt()
+    {
+        QCOMPARE(w->windowTitle(), QStringLiteral("РЕЗУЛЬТАТЫ"));
+        QCOMPARE(w->resulcount(), 5);
+        QCOMPARE(grid()->rows(), 6);
+        QCOMPARE(row(w, 0), (QStringList{"№", "Группа", "Фамилия", "Название теста", "Код опроса", "Дата", "Время",
+                                         "Длит.", "Всего", "Верно", " % ", "Оценка", "Статус"}));
+        const QString i1 = QString::number(data.ids[0]), i2 = QString::number(data.ids[1]),
+                      p2 = QString::number(data.ids[2]), o1 = QString::number(data.ids[3]),
+                      s1 = QString::number(data.ids[4]);
+        QCOMPARE(row(w, 1), (QStringList{"1", "А-1", "Иванов И.И.", "Механика", i1, "06.03.2024", "10:00:00", "0:30:00",
+                                         "10", "7", "66,7", "4 хорошо", "Тестирование завершено"}));
+        // Under way: no duration; no control type counts as mark.
+        QCOMPARE(row(w, 2), (QStringList{"2", "А-1", "Иванов И.И.", "Механика", i2, "05.03.2024", "8:00:00", "", "10",
+                                         "7", "50", "3 удовл.", "Тестирование не завершено"}));
+        QCOMPARE(row(w, 3), (QStringList{"3", "А-1", "ПетровП.", "Механика", p2, "05.03.2024", "9:00:00", "0:40:05",
+                                         "10", "7", "12,2", "3 удовлет.", "Тестирование завершено"}));
+        // Past midnight; a rating level named by the test.
+        QCOMPARE(row(w, 4), (QStringList{"4", "Б-2", "Орлов", "Рейтинг", o1, "04.03.2024", "23:50:00", "0:30:05", "10",
+                                         "7", "12,8", "так себе", "Прервано по времени"}));
+        // No start time: empty time and duration; pass/fail shows the stored wording.
+        QCOMPARE(row(w, 5), (QStringList{"5", "Б-2", "Сидоров С.", "Механика", s1, "06.03.2024", "", "", "10", "7", "",
+                                         "незачет", "Прервано преподавателем"}));
+        QCOMPARE(grid()->row(), 0);
+        QCOMPARE(grid()->colWidth(resulIdColumn), 0);
+        QVERIFY(w->rsresul());
+        QCOMPARE(w->resulsql(), oprosBase() + orderClause(true, true, true));
+        QVERIFY(w->menuItem("mnuviewbig")->isChecked());
+        QVERIFY(!w->menuItem("mnuviewsmall")->isChecked());
+        for (const char* item : {"mnuordergroup", "mnuorderfamily", "mnuorderdate"})
+            QVERIFY(w->menuItem(QString::fromLatin1(item))->isChecked());
+    }
+
+    void eachOrderingFillsAgainInItsOrder_data()
+    {
+        QTest::addColumn<QStringList>("untick");
+        QTest::addColumn<QString>("clause");
+        QTest::addColumn<QList<int>>("order"); // indexes into the full order
+        QTest::newRow("groupFamily") << QStringList{"mnuorderdate"}
+                                     << " order by groupi.groupname ,polsovateli.family, oprosi.timebegin"
+                                     << QList<int>{1, 0, 2, 3, 4};
+        QTest::newRow("groupDate") << QStringList{"mnuorderfamily"}
+                                   << " order by groupi.groupname ,oprosi.datebegin desc, oprosi.timebegin"
+                                   << QList<int>{0, 1, 2, 4, 3};
+        QTest::newRow("group") << QStringList{"mnuorderfamily", "mnuorderdate"}
+                               << " order by groupi.groupname, oprosi.timebegin" << QList<int>{1, 2, 0, 4, 3};
+        QTest::newRow("familyDate") << QStringList{"mnuordergroup"}
+                                    << "  order by polsovateli.family  ,oprosi.datebegin desc, oprosi.timebegin"
+                                    << QList<int>{0, 1, 3, 2, 4};
+        QTest::newRow("family") << QStringList{"mnuordergroup", "mnuorderdate"}
+                                << "  order by polsovateli.family, oprosi.timebegin" << QList<int>{1, 0, 3, 2, 4};
+        QTest::newRow("dateOnly") << QStringList{"mnuordergroup", "mnuorderfamily"}
+                                  << "  order by oprosi.datebegin desc, oprosi.timebegin" << QList<int>{4, 0, 1, 2, 3};
+        QTest::newRow("none") << QStringList{"mnuordergroup", "mnuorderfamily", "mnuorderdate"}
+                              << "  order by oprosi.timebegin" << QList<int>{4, 1, 2, 0, 3};
+    }
+    void eachOrderingFillsAgainInItsOrder()
+    {
+        QFETCH(QStringList, untick);
+        QFETCH(QString, clause);
+        QFETCH(QList<int>, order);
+        choose("mnuviewlarge");
+        for (const QString& item : untick)
+            w->menuItem(item)->trigger();
+        for (const QString& item : untick)
+            QVERIFY(!w->menuItem(item)->isChecked());
+        QCOMPARE(w->resulsql(), oprosBase() + clause);
+        std::vector<qint32> expected;
+        for (int i : order)
+            expected.push_back(data.ids[size_t(i)]);
+        QCOMPARE(listedIds(), expected);
+        // The view stays as chosen.
+        QVERIFY(w->menuItem("mnuviewlarge")->isChecked());
+        QCOMPARE(grid()->colWidth(6), 0);
+        QVERIFY(grid()->colWidth(8) >= 555);
+    }
+
+    void viewsSetWidthsAndKeepTheRows_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("view");
+        QTest::newRow("small") << "mnuviewsmall" << int(ResulView::Small);
+        QTest::newRow("large") << "mnuviewlarge" << int(ResulView::Large);
+        QTest::newRow("big") << "mnuviewbig" << int(ResulView::Big);
+    }
+    void viewsSetWidthsAndKeepTheRows()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, view);
+        const QStringList before = row(w, 3);
+        if (item != "mnuviewsmall")
+            choose("mnuviewsmall");
+        w->menuItem(item)->trigger();
+        // A shown column is at least as wide as designed; a hidden one has no width.
+        const auto widths = viewWidths(ResulView(view));
+        for (int c = 0; c < resulColumns; ++c) {
+            if (widths[size_t(c)] == 0)
+                QCOMPARE(grid()->colWidth(c), 0);
+            else
+                QVERIFY(grid()->colWidth(c) >= widths[size_t(c)]);
+        }
+        for (const char* other : {"mnuviewsmall", "mnuviewlarge", "mnuviewbig"})
+            QCOMPARE(w->menuItem(QString::fromLatin1(other))->isChecked(), item == QString::fromLatin1(other));
+        QCOMPARE(w->view(), ResulView(view));
+        QCOMPARE(row(w, 3), before);
+        QCOMPARE(w->resulcount(), 5);
+    }
+
+    void searchThatFoundNothingShowsTheHeaderAlone()
+    {
+        core::globals().oprossql = oprosBase() + criterionFragment(2, {QStringLiteral("нет такой")});
+        open();
+        QCOMPARE(w->resulcount(), 0);
+        QCOMPARE(grid()->rows(), 1);
+        click("cmdresuldel");
+        click("Cmdappbegin");
+        resultstest::settle();
+        QCOMPARE(core::currentWindow(), static_cast<QWidget*>(w));
+        QCOMPARE(bank->count(bank->main(), QStringLiteral("oprosi")), 5);
+    }
+
+    void deletionOfAnUpwardSelectionRemovesThoseAttemptsAndTheirAnswers()
+    {
+        for (qint32 id : data.ids)
+            for (qint32 q : {1, 2})
+                bank->answer(id, q, {1}, Value(), 1);
+        choose("mnuviewsmall");
+        pick(5, 3);
+        click("cmdresuldel");
+        // Rows 3, 4 and 5 went from both databases; the list was filled again in its view.
+        QCOMPARE(w->resulcount(), 2);
+        QCOMPARE(listedIds(), (std::vector<qint32>{data.ids[0], data.ids[1]}));
+        QCOMPARE(bank->count(bank->main(), QStringLiteral("oprosi")), 2);
+        QCOMPARE(bank->count(bank->answers(), QStringLiteral("otveti")), 4);
+        QCOMPARE(bank->count(bank->answers(),
+                             QStringLiteral("otveti where oprosid=%1 or oprosid=%2").arg(data.ids[0]).arg(data.ids[1])),
+                 4);
+        QVERIFY(w->menuItem("mnuviewsmall")->isChecked());
+        QCOMPARE(grid()->colWidth(12), 0);
+    }
+
+    void deletingEveryAttemptLeavesTheHeaderRow()
+    {
+        pick(1, 5);
+        click("cmdresuldel");
+        QCOMPARE(w->resulcount(), 0);
+        QCOMPARE(grid()->rows(), 1);
+        QCOMPARE(bank->count(bank->main(), QStringLiteral("oprosi")), 0);
+    }
+
+    void deletionWithTheHeaderRowCurrentDoesNothing()
+    {
+        click("cmdresuldel");
+        QCOMPARE(w->resulcount(), 5);
+        pick(2, 2);
+        grid()->setRowSel(0);
+        click("cmdresuldel");
+        QCOMPARE(bank->count(bank->main(), QStringLiteral("oprosi")), 5);
+    }
+
+    void answersLeftBehindAreReported()
+    {
+        bank->answer(data.ids[1], 1, {1}, Value(), 1);
+        // The answers database has lost its table: the attempts go, their answers cannot.
+        bank->answers().deleteTableDef(QStringLiteral("otveti"));
+        ui::ScopedPrompt prompt;
+        prompt->answerMessage(ui::Answer::Ok);
+        pick(2, 2);
+        click("cmdresuldel");
+        QCOMPARE(prompt->messages().size(), 1);
+        QVERIFY(prompt->messages()[0].text.contains(QStringLiteral("Номер:")));
+        QVERIFY(prompt->messages()[0].text.contains(QStringLiteral("Описание:")));
+        QCOMPARE(bank->count(bank->main(), QStringLiteral("oprosi")), 4);
+        QCOMPARE(w->resulcount(), 4);
+    }
+
+    void appealRightAfterAFillDoesNothing()
+    {
+        core::globals().curoprosid = -5;
+        click("Cmdappbegin");
+        resultstest::settle();
+        QCOMPARE(core::currentWindow(), static_cast<QWidget*>(w));
+        QCOMPARE(core::globals().curoprosid, -5);
+    }
+
+    void appealHandsTheAttemptOfTheCurrentRow()
+    {
+        pick(4, 2); // the selection began at row 4
+        click("Cmdappbegin");
+        resultstest::settle();
+        QCOMPARE(core::globals().curoprosid, data.ids[3]);
+        QCOMPARE(core::currentWindow()->objectName(), QStringLiteral("frmapp"));
+    }
+
+    void anIdCellWithoutAWholeNumberStopsAppealAndDeletion()
+    {
+        grid()->setTextMatrix(3, resulIdColumn, QStringLiteral("3 or 1=1"));
+        core::globals().curoprosid = -5;
+        pick(3, 3);
+        click("Cmdappbegin");
+        resultstest::settle();
+        QCOMPARE(core::currentWindow(), static_cast<QWidget*>(w));
+        QCOMPARE(core::globals().curoprosid, -5);
+        // A selection that holds it deletes nothing at all, not even the rows around it.
+        pick(2, 4);
+        click("cmdresuldel");
+        QCOMPARE(bank->count(bank->main(), QStringLiteral("oprosi")), 5);
+        QCOMPARE(w->resulcount(), 5);
+    }
+
+    void renamedRatingLevelShowsInEarlierAttempts()
+    {
+        bank->main().execute(QStringLiteral("update scenarii set msgzagolovok2='переименован' where scenarioid=%1")
+                                 .arg(data.ratingTest));
+        open();
+        QCOMPARE(w->cell(4, 11), QStringLiteral("переименован"));
+    }
+
+    void newSearchAndExitChangeWindows_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("newSearch") << "mnufilefind"
+                                   << "frmfind";
+        QTest::newRow("exit") << "mnufileexit"
+                              << "frmmenu";
+    }
+    void newSearchAndExitChangeWindows()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, target);
+        const QString sql = core::globals().oprossql;
+        w->menuItem(item)->trigger();
+        resultstest::settle();
+        QCOMPARE(core::currentWindow()->objectName(), target);
+        QCOMPARE(core::globals().oprossql, sql);
+    }
+
+    void printoutAndCopyAttachByItemName()
+    {
+        // Without a command the items are there, enabled, and do nothing.
+        for (const QString& name : frmresul::hostedItems()) {
+            QVERIFY(w->menuItem(name)->isEnabled());
+            w->menuItem(name)->trigger();
+        }
+        QStringList seen;
+        frmresul::setCommand(QStringLiteral("mnufileprint"), [&seen](frmresul& f) {
+            seen << QStringLiteral("print %1 %2").arg(f.resulcount()).arg(f.cell(1, 2));
+        });
+        frmresul::setCommand(QStringLiteral("mnufileexcel"),
+                             [&seen](frmresul& f) { seen << QStringLiteral("excel %1").arg(f.grid().rows()); });
+        choose("mnufileprint");
+        choose("mnufileexcel");
+        QCOMPARE(seen, (QStringList{"print 5 Иванов И.И.", "excel 6"}));
+    }
+
+    void datesTimesAndNumbersAreNotCutOff()
+    {
+        const QFontMetrics fm(grid()->font());
+        for (int c : {0, 5, 6, 7, 8, 9, 10}) {
+            for (int r = 0; r <= w->resulcount(); ++r)
+                QVERIFY2(fm.horizontalAdvance(w->cell(r, c)) + 4 <= grid()->columnWidth(c),
+                         qPrintable(QStringLiteral("row %1 column %2").arg(r).arg(c)));
+        }
+    }
+
+    void picture()
+    {
+        w->resize(900, 560);
+        QVERIFY(w->grab().save(QStringLiteral("/tmp/results_frmresul.png")));
+    }
+};
+
+QTEST_MAIN(tst_frmresul)
+#include "tst_frmresul.moc"
