@@ -74,6 +74,27 @@ struct Window {
         ui::FlexGrid* g = grid();
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(row, 1)).center());
     }
+    // The first part of the results frame that runs into another or out of the frame; empty when
+    // every shown part lies inside the frame and apart from the others.
+    QString viewClash() const
+    {
+        const QList<QWidget*> parts{label("lblstatvopros"),
+                                    label("lblstatalotvet"),
+                                    label("lblstatsootvet"),
+                                    label("lblstatotvet"),
+                                    get<QPushButton>("cmdstatresexit"),
+                                    grid()};
+        for (int i = 0; i < parts.size(); ++i) {
+            if (!parts[i]->isVisible())
+                continue;
+            if (!frame("frastatres")->rect().contains(parts[i]->geometry()))
+                return parts[i]->objectName() + QStringLiteral(" / frastatres");
+            for (int j = i + 1; j < parts.size(); ++j)
+                if (parts[j]->isVisible() && parts[i]->geometry().intersects(parts[j]->geometry()))
+                    return parts[i]->objectName() + QStringLiteral(" / ") + parts[j]->objectName();
+        }
+        return {};
+    }
     QList<QStringList> statRows() const
     {
         QList<QStringList> out;
@@ -236,6 +257,9 @@ void tst_frmstat::controlsAsDesigned()
             QCOMPARE(frame->title(), caption);
         QVERIFY2(control->geometry() == c.place, c.name);
     }
+    // The statistics grid has one fixed row and one fixed column.
+    QCOMPARE(win.grid()->fixedRows(), 1);
+    QCOMPARE(win.grid()->fixedCols(), 1);
 }
 
 void tst_frmstat::activationShowsTheTestAndTheFirstGroup()
@@ -557,17 +581,7 @@ void tst_frmstat::demoBankAsANewUser()
         win.clickStatRow(r);
         QCOMPARE(win.w->statrow(), r);
         // Nothing of the view runs into another part of it.
-        const QList<QWidget*> parts{win.label("lblstatvopros"),
-                                    win.label("lblstatalotvet"),
-                                    win.label("lblstatsootvet"),
-                                    win.label("lblstatotvet"),
-                                    win.get<QPushButton>("cmdstatresexit"),
-                                    win.grid()};
-        for (int i = 0; i < parts.size(); ++i)
-            for (int j = i + 1; j < parts.size(); ++j)
-                if (parts[i]->isVisible() && parts[j]->isVisible())
-                    QVERIFY2(!parts[i]->geometry().intersects(parts[j]->geometry()),
-                             qPrintable(parts[i]->objectName() + QStringLiteral(" / ") + parts[j]->objectName()));
+        QCOMPARE(win.viewClash(), QString());
         QVERIFY(win.w->grab().save(QStringLiteral("/tmp/frmstat_row%1.png").arg(r)));
     }
 }
@@ -625,22 +639,8 @@ void tst_frmstat::viewPartsStayApart()
     QVERIFY(win.w->grab().save(
         QStringLiteral("/tmp/frmstat_view_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
 
+    QCOMPARE(win.viewClash(), QString());
     auto* exit = win.get<QPushButton>("cmdstatresexit");
-    const QList<QWidget*> parts{win.label("lblstatvopros"),
-                                win.label("lblstatalotvet"),
-                                win.label("lblstatsootvet"),
-                                win.label("lblstatotvet"),
-                                exit,
-                                win.grid()};
-    for (int i = 0; i < parts.size(); ++i) {
-        if (!parts[i]->isVisible())
-            continue;
-        QVERIFY2(win.frame("frastatres")->rect().contains(parts[i]->geometry()), qPrintable(parts[i]->objectName()));
-        for (int j = i + 1; j < parts.size(); ++j)
-            if (parts[j]->isVisible())
-                QVERIFY2(!parts[i]->geometry().intersects(parts[j]->geometry()),
-                         qPrintable(parts[i]->objectName() + QStringLiteral(" / ") + parts[j]->objectName()));
-    }
     QCOMPARE(win.label("lblstatotvet")->y() == ui::twipsToPixels(5160), answerStays);
     QCOMPARE(exit->y() == ui::twipsToPixels(5400), exitStays);
     QCOMPARE(win.frame("frastatres")->height() == ui::twipsToPixels(6135), exitStays);
