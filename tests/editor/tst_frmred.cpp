@@ -6,6 +6,8 @@
 #include "platform/ui/imagebox.h"
 
 #include <QDir>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 using namespace frmredtest;
 
@@ -23,6 +25,7 @@ class tst_frmred : public QObject
     void gridShowsPositionsNotNumbers();
     void movingPastTheEndsStaysOnTheQuestion();
     void keyCombosListTheirEntries();
+    void everyComboEntryShowsWhole();
     void displayOfStoredKeys();
     void longAnswersPushTheRowsBelowDown();
     void typingRestacksOnlyItsOwnColumn();
@@ -150,6 +153,36 @@ void tst_frmred::keyCombosListTheirEntries()
         auto* c = child<QComboBox>(w, indexed("cboredprav5", p));
         QCOMPARE(c->count(), 10);
         QCOMPARE(c->itemText(9), QStringLiteral("9"));
+    }
+}
+
+// A closed combo shows its chosen entry in its edit field; no entry of the strip's or the key
+// rows' combos may be cut off there.
+void tst_frmred::everyComboEntryShowsWhole()
+{
+    Bank bank;
+    frmred* w = openEditor(bank.addTest());
+    QStringList names{QStringLiteral("cboredoletip"), QStringLiteral("cboredvoprtip")};
+    for (int i = 0; i < 5; ++i)
+        names << indexed("cboredprav4", i);
+    for (int p = 0; p < 9; ++p)
+        names << indexed("cboredprav5", p);
+    for (const QString& name : names) {
+        auto* c = child<QComboBox>(w, name);
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = false;
+        opt.frame = c->hasFrame();
+        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        // The label is drawn one pixel in from each side of the field.
+        const int room = field.width() - 2;
+        for (int e = 0; e < c->count(); ++e) {
+            const int needed = c->fontMetrics().horizontalAdvance(c->itemText(e));
+            QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1: «%2» needs %3 px, the field has %4")
+                                                    .arg(name, c->itemText(e))
+                                                    .arg(needed)
+                                                    .arg(room)));
+        }
     }
 }
 
