@@ -3,9 +3,11 @@
 
 #include "support/frmredfixture.h"
 
+#include "platform/ui/documentcontainer.h"
 #include "platform/ui/imagebox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -30,6 +32,7 @@ class tst_frmred : public QObject
     void longAnswersPushTheRowsBelowDown();
     void typingRestacksOnlyItsOwnColumn();
     void aLinkedDocumentThatIsMissing();
+    void aPreviewedDocumentLeavesTheRowsAboveTheKeyRow();
     void createOneQuestionOfEachTypeAsAUser_data();
     void createOneQuestionOfEachTypeAsAUser();
     void onTheDemoBank();
@@ -305,6 +308,35 @@ void tst_frmred::aLinkedDocumentThatIsMissing()
     QVERIFY(child<QWidget>(w, "txtredvoprosolelink")->isVisible());
     QVERIFY(text(w, "txtredvoprosolelink").endsWith(QStringLiteral("нет.doc")));
     QCOMPARE(text(w, "rtbredvopros"), QStringLiteral("Смотрите документ"));
+}
+
+// The key row of a sequence question stands at a fixed place over the lower part of the question
+// area: a previewed document above nine one-line items must leave every item row above it.
+void tst_frmred::aPreviewedDocumentLeavesTheRowsAboveTheKeyRow()
+{
+    Bank bank;
+    const qint32 scen = bank.addTest();
+    QDir(bank.folder()).mkpath(QStringLiteral("docs"));
+    {
+        QFile f(QDir(bank.folder()).filePath(QStringLiteral("docs/a.txt")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("строка 1\nстрока 2\nстрока 3\nстрока 4\nстрока 5\nстрока 6\n").toUtf8());
+    }
+    const qint32 q = bank.addQuestion(scen, 1, QStringLiteral("Расставьте"), editor::answertype::sequence,
+                                      editor::questionkind::linked);
+    bank.main()->execute(QStringLiteral("update voprosi set linkvopros='docs/a.txt' where voprosid=%1").arg(q));
+    for (int i = 1; i <= 9; ++i) {
+        const qint32 a = bank.addItem(QStringLiteral("alotveti"), q, QStringLiteral("шаг %1").arg(i), i);
+        bank.addKey(q, a, db::Value(), 1, true, db::Value(qint32(i)));
+    }
+    frmred* w = openEditor(scen);
+    QVERIFY(child<ui::DocumentContainer>(w, "Oleredvopros")->previewed());
+    const int keyTop = frmred::twipsOf(child<QWidget>(w, "fraredtip5otvet")).top();
+    const int frameTop = frmred::twipsOf(child<QWidget>(w, "fraredtip5")).top();
+    for (int i = 0; i < 9; ++i) {
+        const QRect r = frmred::twipsOf(child<QWidget>(w, indexed("rtbalotvet5", i)));
+        QVERIFY2(frameTop + r.top() + r.height() <= keyTop, qPrintable(QStringLiteral("item %1").arg(i + 1)));
+    }
 }
 
 void tst_frmred::createOneQuestionOfEachTypeAsAUser_data()
