@@ -100,7 +100,7 @@ void voprostoword(const WordCopySources& s, office::WordDocument& doc, const Que
     append(doc, u'*' + QString::number(position) + QStringLiteral(" (№") + q.numvopr.toText() + u')');
     // Without an answer type neither the lists nor the key can be told; the block ends at its head.
     if (!q.tipotvet)
-        throw QuestionFailure{QStringLiteral("у вопроса не задан тип ответа")};
+        throw QuestionFailure{QStringLiteral("У вопроса не задан тип ответа")};
     const qint32 tipotvet = *q.tipotvet;
     if (q.tipvopros == 1) {
         office::insertLinkedDocument(doc, s.pathpicture, q.linkvopros);
