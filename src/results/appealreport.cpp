@@ -218,8 +218,10 @@ AppealData appealDataOf(const frmapp& w)
 void attachAppealOutputs()
 {
     frmapp::setCommand(QStringLiteral("mnuappprint"), [](frmapp& w) {
-        if (w.maindb())
-            mnuappprintClick(*w.maindb(), appealDataOf(w));
+        if (!w.maindb())
+            return;
+        mnuappprintClick(*w.maindb(), appealDataOf(w));
+        w.leaveAnswerColumnCurrent();
     });
     frmapp::setCommand(QStringLiteral("mnuappword"), [](frmapp& w) {
         if (!w.maindb())
@@ -227,6 +229,7 @@ void attachAppealOutputs()
         const ui::DisabledWhile busy(w);
         mnuappwordClick(*w.maindb(), w.picturesdb(), core::globals().pathpicture, appealDataOf(w),
                         [] { QCoreApplication::processEvents(); });
+        w.leaveAnswerColumnCurrent();
     });
 }
 

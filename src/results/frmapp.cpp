@@ -98,6 +98,14 @@ frmapp::frmapp(QWidget* parent) : QMainWindow(parent)
 
 frmapp::~frmapp() = default;
 
+void frmapp::leaveAnswerColumnCurrent()
+{
+    if (flxapp->cols() > 2)
+        flxapp->setCol(2);
+    if (appcount() > 0 && flxapp->rows() > appcount())
+        flxapp->setRow(appcount());
+}
+
 QAction* frmapp::menuItem(const QString& name) const
 {
     return findChild<QAction*>(name);

@@ -45,6 +45,9 @@ class frmapp : public QMainWindow
     // What those commands read once the window is activated.
     QString header() const; // lblappname
     const ui::FlexGrid& grid() const { return *flxapp; }
+    // The report and the copy walk the grid's "Ответ:" column and leave its last listed row current;
+    // the question shown in the labels stays.
+    void leaveAnswerColumnCurrent();
     const std::vector<AppAnswer>& appanswers() const { return appanswers_; }
     int appcount() const { return int(appanswers_.size()); }
     qint32 apptipcon() const { return apptipcon_; }

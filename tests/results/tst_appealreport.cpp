@@ -80,6 +80,10 @@ class tst_appealreport : public QObject
         QVERIFY(texts.contains(QStringLiteral("Правильный ответ: 1, 3, ")));
         QVERIFY(texts.contains(QStringLiteral("Правильный ответ: 2")));
         QVERIFY(rec->printouts[0]->ended);
+        // The report walked the answers: the last one's "Ответ:" cell is current, the first question still shown.
+        QCOMPARE(w->grid().row(), 2);
+        QCOMPARE(w->grid().col(), 2);
+        QCOMPARE(w->approw(), 1);
     }
 
     void copiesTheShownAttemptAndStaysUsable()
@@ -95,6 +99,9 @@ class tst_appealreport : public QObject
         QCOMPARE(texts.last(), QStringLiteral("Правильный ответ: 2"));
         QVERIFY(w->isEnabled());
         QVERIFY((*prompt)->messages().isEmpty());
+        QCOMPARE(w->grid().row(), 2);
+        QCOMPARE(w->grid().col(), 2);
+        QCOMPARE(w->approw(), 1);
     }
 };
 
