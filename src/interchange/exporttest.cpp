@@ -223,6 +223,9 @@ ExportResult exportTest(const QString& mainPath, const QString& picturesPath, qi
         }
         pic->commitTrans();
         ext->commitTrans();
+        // The user carries these files elsewhere: nothing may be left beside them.
+        ext->useSingleFile();
+        pic->useSingleFile();
     } catch (...) {
         if (ext)
             ext->close();

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <optional>
 
 namespace interchange
 {
@@ -55,7 +56,7 @@ void append(office::WordDocument& doc, const QString& text)
 struct Question {
     qint32 voprosid = 0;
     db::Value numvopr;
-    qint32 tipotvet = 0;
+    std::optional<qint32> tipotvet; // empty when the question has no answer type
     QString vopros;
     qint32 tipvopros = 0;
     QString linkvopros;
@@ -86,12 +87,21 @@ void writePicture(const WordCopySources& s, office::WordDocument& doc, qint32 vo
         office::insertStoredPicture(doc, bytes, voprosid);
 }
 
+// A question that cannot be written; the copy ends there and says why.
+struct QuestionFailure {
+    QString why;
+};
+
 // One question block, as voprostoword writes it.
 void voprostoword(const WordCopySources& s, office::WordDocument& doc, const Question& q, int position,
                   const std::function<void()>& yield)
 {
     append(doc, separator);
     append(doc, u'*' + QString::number(position) + QStringLiteral(" (№") + q.numvopr.toText() + u')');
+    // Without an answer type neither the lists nor the key can be told; the block ends at its head.
+    if (!q.tipotvet)
+        throw QuestionFailure{QStringLiteral("У вопроса не задан тип ответа")};
+    const qint32 tipotvet = *q.tipotvet;
     if (q.tipvopros == 1) {
         office::insertLinkedDocument(doc, s.pathpicture, q.linkvopros);
     } else if (q.tipvopros == 2) {
@@ -100,14 +110,14 @@ void voprostoword(const WordCopySources& s, office::WordDocument& doc, const Que
             yield();
     }
     append(doc, q.vopros);
-    if (q.tipotvet < 1 || q.tipotvet > 5)
+    if (tipotvet < 1 || tipotvet > 5)
         return;
     // The three paragraphs are built whole before any of them is written.
     const results::QuestionKey key =
-        results::readQuestionKey(s.maindb, q.voprosid, q.tipotvet, results::AnswerOrder::asStored);
-    if (q.tipotvet != 3)
+        results::readQuestionKey(s.maindb, q.voprosid, tipotvet, results::AnswerOrder::asStored);
+    if (tipotvet != 3)
         append(doc, results::lineFeedNumberedList(key.items));
-    if (q.tipotvet == 4)
+    if (tipotvet == 4)
         append(doc, results::lineFeedLetteredList(key.rightItems));
     append(doc, QStringLiteral("* Ответ: ") + keyText(key));
 }
@@ -149,7 +159,8 @@ WordCopyOutcome copyTestToDocument(const WordCopySources& s, office::WordDocumen
             Question q;
             q.voprosid = rs->value(0).toLong();
             q.numvopr = rs->value(1);
-            q.tipotvet = rs->value(2).toLong();
+            if (!rs->value(2).isNull())
+                q.tipotvet = rs->value(2).toLong();
             q.vopros = rs->value(3).toText();
             q.tipvopros = rs->value(4).toLong();
             q.linkvopros = rs->value(5).toText();
@@ -160,11 +171,17 @@ WordCopyOutcome copyTestToDocument(const WordCopySources& s, office::WordDocumen
 
     for (size_t i = 0; i < questions.size(); ++i) {
         const Question& q = questions[i];
+        const auto stop = [&](const QString& why) {
+            outcome.stoppedAt = QStringLiteral("вопрос №%1 (%2-й по порядку)").arg(q.numvopr.toText()).arg(i + 1);
+            outcome.error = why;
+        };
         try {
             voprostoword(s, doc, q, int(i) + 1, yield);
         } catch (const db::Error& e) {
-            outcome.stoppedAt = QStringLiteral("вопрос №%1 (%2-й по порядку)").arg(q.numvopr.toText()).arg(i + 1);
-            outcome.error = e.description();
+            stop(e.description());
+            return outcome;
+        } catch (const QuestionFailure& f) {
+            stop(f.why);
             return outcome;
         }
         ++outcome.questions;

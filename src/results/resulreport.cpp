@@ -82,21 +82,9 @@ QString printedDate(const QString& text)
     return m.hasMatch() ? m.captured(1) + m.captured(2) : text;
 }
 
-// "9:30:00" prints as "9:30" in its five-character box rather than cut to "9:30:".
-QString printedTime(const QString& text)
-{
-    static const QRegularExpression time(QStringLiteral("^(-?\\d{1,2}:\\d\\d):\\d\\d$"));
-    const QRegularExpressionMatch m = time.match(text);
-    return m.hasMatch() ? m.captured(1) : text;
-}
-
 QString printedCell(int column, const QString& text)
 {
-    if (column == 5)
-        return printedDate(text);
-    if (column == 6 || column == 7)
-        return printedTime(text);
-    return text;
+    return column == 5 ? printedDate(text) : text;
 }
 
 } // namespace
@@ -185,8 +173,6 @@ office::Workbook resultWorkbook(const ResultListData& list)
     book.autoFit({3, 1, r, 12});
     book.setAlignment({3, 1, r, 12}, office::HAlign::Left);
     book.setLandscape();
-    // Twelve columns of names and texts outgrow a landscape page in some fonts.
-    book.setFitToPageWidth();
     return book;
 }
 

@@ -382,3 +382,29 @@ TEST_F(ExportImport, TheExternalFileIsOnlyRead)
 }
 
 } // namespace
+
+namespace
+{
+
+// The exported pair is carried to another computer: after the export, and after reading it back,
+// nothing but the two files may stand beside them.
+TEST_F(ExportImport, ExportedFilesTravelAloneEvenAfterTheImportReadThem)
+{
+    const QString p = target();
+    exportDemo(p);
+    const QDir folder = QFileInfo(p).dir();
+    const QStringList alone = {QFileInfo(p).fileName(), QFileInfo(interchange::companionPath(p)).fileName()};
+    auto entries = [&] {
+        QStringList names =
+            folder.entryList({QFileInfo(p).completeBaseName() + QStringLiteral("*")}, QDir::Files | QDir::Hidden);
+        names.sort();
+        return names;
+    };
+    QStringList expected = alone;
+    expected.sort();
+    EXPECT_EQ(entries(), expected);
+    interchange::importTest(files.main, files.pictures, p);
+    EXPECT_EQ(entries(), expected);
+}
+
+} // namespace

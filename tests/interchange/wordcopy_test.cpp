@@ -238,4 +238,18 @@ TEST_F(WordCopy, AFailingQuestionEndsTheCopyThereAndSaysWhich)
     EXPECT_EQ(doc.texts().mid(4), (QStringList{sep, "*1 (№1)", "Вопрос", sep, "*2 (№2)", "Вопрос"}));
 }
 
+TEST_F(WordCopy, AnEmptyKindIsPlainAndAnEmptyAnswerTypeEndsTheCopyAtItsHeadLine)
+{
+    bank.addQuestionRow(scen, db::Value(qint32(1)), db::Value(qint32(7)), QStringLiteral("Без вида"), db::Value(),
+                        QString());
+    bank.addQuestionRow(scen, db::Value(qint32(2)), db::Value(), QStringLiteral("Без типа"), db::Value(qint32(0)),
+                        QString());
+    bank.addQuestion(scen, 3, q(1, abc, {1}));
+    const auto outcome = copy();
+    EXPECT_EQ(outcome.questions, 1);
+    EXPECT_EQ(outcome.stoppedAt, QStringLiteral("вопрос №2 (2-й по порядку)"));
+    EXPECT_FALSE(outcome.error.isEmpty());
+    EXPECT_EQ(doc.texts().mid(4), (QStringList{sep, "*1 (№1)", "Без вида", sep, "*2 (№2)"}));
+}
+
 } // namespace

@@ -26,10 +26,12 @@ const QString header = QStringLiteral("Тест: Алгебра\r\nИспыту�
 const QStringList abc{"альфа", "бета", "гамма"};
 const QStringList xyz{"икс", "игрек", "зет"};
 
-QuestionSpec q(int tipotvet, QStringList items, QList<int> right, QStringList rightItems = {})
+QuestionSpec q(int tipotvet, QStringList items, QList<int> right, QStringList rightItems = {},
+               Variant variant = Variant::editor)
 {
     QuestionSpec s;
     s.tipotvet = tipotvet;
+    s.variant = variant;
     s.items = std::move(items);
     s.right = std::move(right);
     s.rightItems = std::move(rightItems);
@@ -256,6 +258,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "1б, ",
                  {"Вопрос", abcLines, "\nа) икс\nб) игрек\nв) зет", "Ответ тестируемого: 1б, ",
                   "Правильный ответ: 1в, 2а, 3б, "}},
+        CopyCase{"SingleReader",
+                 q(1, abc, {1, 3}, {}, Variant::reader),
+                 "1",
+                 {"Вопрос", abcLines, "Ответ тестируемого: 1", "Правильный ответ: 3"}},
+        CopyCase{"MultipleReader",
+                 q(2, abc, {2, 3}, {}, Variant::reader),
+                 "2, ",
+                 {"Вопрос", abcLines, "Ответ тестируемого: 2, ", "Правильный ответ: 2, 3, "}},
+        CopyCase{"SequenceEditor",
+                 q(5, abc, {3, 1, 2}),
+                 "1, 2, 3, ",
+                 {"Вопрос", abcLines, "Ответ тестируемого: 1, 2, 3, ", "Правильный ответ: 3, 1, 2, "}},
+        CopyCase{"SequenceReader",
+                 q(5, abc, {2, 3, 1}, {}, Variant::reader),
+                 "2, 3, 1, ",
+                 {"Вопрос", abcLines, "Ответ тестируемого: 2, 3, 1, ", "Правильный ответ: 2, 3, 1, "}},
         CopyCase{"SequenceWithoutRightOrder",
                  q(5, abc, {}),
                  "",

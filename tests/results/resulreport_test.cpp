@@ -179,14 +179,14 @@ TEST(ResultPrint, TextsAreCutToTheirBoxDatesPrintWithTwoDigitYearsAndRowNumbersW
     EXPECT_EQ(boxes[6].right() - boxes[6].left(), 10 * 120);
 }
 
-TEST(ResultPrint, TimesPrintWithoutSecondsInTheirBoxes)
+TEST(ResultPrint, TimesAreCutToTheirFiveCharacterBoxes)
 {
     ResultListData d = list(ResulView::Big, 2);
     d.rows[1].cells[6] = QStringLiteral("10:15:30");
     d.rows[1].cells[7] = QString();
     const auto p = print(d);
     const int top = 500 + 2 * 204;
-    EXPECT_EQ(textsAt(*p, 1, top + 456 + 114).mid(5, 2), (QStringList{"9:05", "0:20"}));
+    EXPECT_EQ(textsAt(*p, 1, top + 456 + 114).mid(5, 2), (QStringList{"9:05:", "0:20:"}));
     EXPECT_EQ(textsAt(*p, 1, top + 2 * 456 + 114).mid(5, 2), (QStringList{"10:15", "10"}));
 }
 
@@ -297,7 +297,7 @@ TEST(ResultSpreadsheet, BordersFormatAlignmentWidthsAndOrientation)
         }
     }
     EXPECT_TRUE(b.landscape());
-    EXPECT_TRUE(b.fitToPageWidth());
+    EXPECT_FALSE(b.fitToPageWidth()); // the page setup is the orientation alone
     // The title is outside the fitted range; the widest text of each column decides its width.
     EXPECT_DOUBLE_EQ(*b.columnWidth(1), office::Workbook::widthFor(QStringLiteral("1")));
     EXPECT_DOUBLE_EQ(*b.columnWidth(4), office::Workbook::widthFor(QStringLiteral("Название теста")));

@@ -68,6 +68,16 @@ void Database::beginTrans()
     lite::exec(c_->handle(), "BEGIN IMMEDIATE", src());
 }
 
+void Database::useSingleFile()
+{
+    if (!isOpen())
+        fail::objectClosed(src());
+    if (c_->readOnly())
+        return;
+    // Best effort: the data is committed either way, and a file still in the log mode works the same.
+    sqlite3_exec(c_->handle(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+}
+
 void Database::commitTrans()
 {
     if (!inTransaction())

@@ -152,6 +152,12 @@ class Database
     void rollback();
     bool inTransaction() const;
 
+    // For a file the user carries to another computer (an exported test): its changes go back into
+    // the one file with a rollback journal, so that closing it, and opening it read-only later,
+    // leaves no log or index file beside it. Takes effect when no other connection holds the file;
+    // a read-write open switches it back to the write-ahead log.
+    void useSingleFile();
+
     std::unique_ptr<Recordset> openRecordset(const QString& jetSql, RecordsetType type = RecordsetType::Dynaset,
                                              int options = 0);
 
@@ -231,6 +237,9 @@ class Engine
         friend class Engine;
         SourceHold() = default;
         sqlite3* db_ = nullptr;
+        // A descriptor of the source read besides the engine's own; closing any descriptor of a
+        // file gives up the process's locks on it, so it is closed only after db_.
+        int sourceFile_ = -1;
     };
     std::unique_ptr<SourceHold> compactDatabaseHeld(const QString& source, const QString& destination);
 
