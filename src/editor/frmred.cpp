@@ -828,6 +828,9 @@ void frmred::redvoprosadd()
     chkredvoprmetka->setChecked(true);
     setEditingControls();
     mode_ = Mode::adding;
+    // Whatever had the focus before (the number grid, a browse button) is disabled or useless now;
+    // without this, what the user types first goes nowhere.
+    rtbredvopros->setFocus();
 }
 
 void frmred::redvoprosedit()

@@ -58,6 +58,22 @@ TEST(ImageBox, DecodesInMemoryAtNaturalSizeAndKeepsThePictureOnARejectedOne)
     EXPECT_FALSE(box.loadFile(QStringLiteral("/no/such/file.png")));
 }
 
+// The editor disables the question frame while browsing; the picture of the shown question must
+// still show its own colours, not the greyed look of a disabled control.
+TEST(ImageBox, ShowsThePictureInItsColoursInsideADisabledFrame)
+{
+    QWidget frame;
+    auto* box = new ui::ImageBox(&frame);
+    ASSERT_TRUE(box->loadFromData(png(QSize(30, 20), QColor(200, 30, 40))));
+    for (bool enabled : {true, false}) {
+        frame.setEnabled(enabled);
+        const QImage shown = box->grab().toImage();
+        ASSERT_EQ(shown.size(), QSize(30, 20));
+        for (QPoint p : {QPoint(0, 0), QPoint(15, 10), QPoint(29, 19)})
+            EXPECT_EQ(shown.pixelColor(p), QColor(200, 30, 40)) << (enabled ? "enabled" : "disabled") << p.x();
+    }
+}
+
 TEST(DocumentContainer, OnlyDocumentsInsideTheFolderArePreviewed)
 {
     QTemporaryDir folder, elsewhere;

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 
 namespace ui
 {
@@ -46,6 +47,20 @@ bool ImageBox::loadFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return false;
     return loadFromData(f.readAll());
+}
+
+void ImageBox::paintEvent(QPaintEvent* event)
+{
+    // A label greys its picture when it or a frame around it is disabled; a picture control shows
+    // the picture as it is whatever the enabling (the editor disables the question frame while the
+    // user only browses).
+    if (picture_.isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.drawPixmap(contentsRect().topLeft(), picture_);
 }
 
 void ImageBox::clearPicture()

@@ -33,6 +33,9 @@ class ImageBox : public QLabel
     bool hasPicture() const { return !picture_.isNull(); }
     QSize pictureSize() const { return picture_.size(); }
 
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
   private:
     QPixmap picture_;
     QSize emptySize_;
