@@ -69,7 +69,7 @@ struct Window {
     void clickStatRow(int row) const
     {
         ui::FlexGrid* g = grid();
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(row, 1)).center());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
     }
     QList<QStringList> statRows() const
     {
@@ -320,7 +320,7 @@ void tst_frmstat::questionViewFollowsTheClickedRow()
     win.clickStatRow(4);
     // The header row is no row of the statistics: the question of row 4 stays.
     ui::FlexGrid* g = win.grid();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(0, 2)).center());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 2)).center());
     QCOMPARE(g->row(), 4);
     QCOMPARE(win.w->statrow(), 4);
     QCOMPARE(win.label("lblstatvopros")->text(), QStringLiteral("Порядок 4"));
