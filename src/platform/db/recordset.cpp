@@ -831,12 +831,24 @@ void Recordset::update()
         for (size_t i = 0; i < values.size(); ++i)
             cells::bind(st.get(), static_cast<int>(i) + 1, values[i]);
         sqlite3_bind_int64(st.get(), static_cast<int>(values.size()) + 1, d->keys[static_cast<size_t>(d->pos)]);
+        const Connection::Stamp before = d->c->changeStamp(false);
         st.step(src());
         st.reset();
         if (sqlite3_changes(db) == 0)
             fail::recordDeleted(src());
         if (rowidChanged)
             d->keys[static_cast<size_t>(d->pos)] = newRowid;
+        // A walk that writes row after row (renumbering) would otherwise read every later row
+        // again, as its own write makes the copy read at open look stale. When the copy was
+        // current and this write changed exactly this one row (no trigger, foreign key action or
+        // replaced row), the copy stays good for every other row; this row is read again.
+        const Connection::Stamp after = d->c->changeStamp(false);
+        if (before == d->loadStamp && !base->mayReplace && after.own == before.own + 1 &&
+            after.process == before.process && after.file == before.file) {
+            d->loadStamp = after;
+            if (static_cast<size_t>(d->pos) < d->rows.size())
+                d->rows[static_cast<size_t>(d->pos)].clear();
+        }
     }
     d->currentValid = false;
     d->leaveEdit();
