@@ -354,9 +354,17 @@ int main()
             sqlite3_close(db);
         });
     QFile::remove(copy);
+    // A file with room to give back (a tenth of the attempts deleted) is rebuilt, not copied.
+    {
+        sqlite3* db = openRaw(f.answers);
+        exec(db, "DELETE FROM otveti WHERE oprosid % 10 = 0");
+        sqlite3_close(db);
+    }
+    const double compactFreed = bestOf(1, {}, [&] { interchange::compactOne(target); });
     figures.push_back({"compaction", compactOurs, copyTime, ">= half the speed of the copy"});
     figures.push_back({"- durable", compactOurs, durableCopyTime, "(against a copy synced to disk)"});
     figures.push_back({"- vacuum", compactOurs, vacuumRaw, "(against raw VACUUM INTO)"});
+    figures.push_back({"- freed", compactFreed, vacuumRaw, "(a file with free pages, against raw VACUUM INTO)"});
 
     std::printf("test of %d questions, %d pictures of %d bytes; answers database %.0f MB; %d questions read back\n\n",
                 questionCount, questionCount / pictureEvery, pictureBytes, size / 1048576.0, stored);

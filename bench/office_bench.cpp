@@ -165,7 +165,7 @@ void rawTestRead(const Bank& bank)
 results::ResultListData resultList()
 {
     results::ResultListData d;
-    d.view = results::ResultView::full;
+    d.view = results::ResulView::Big;
     d.headers = QStringList{"№",     "Группа", "Фамилия", "Название теста", "Код опроса", "Дата", "Время", "Длит.",
                             "Всего", "Верно",  " % ",     "Оценка",         "Статус"};
     for (int i = 1; i <= attemptCount; ++i) {

@@ -106,6 +106,7 @@ void frmprava::activate()
     maindb_ = db::Engine::instance().defaultWorkspace().openDatabase(g.dsn);
     g.quote = QStringLiteral("'");
     txtpravascen->setText(g.curscenario);
+    txtpravascen->setCursorPosition(0); // a long name shows from its start
     setEditing(false);
     for (ui::DataControl* dat : {datprava, datdate}) {
         dat->setDatabaseName(g.dsn);

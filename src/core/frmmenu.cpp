@@ -4,6 +4,7 @@
 #include "core/frmmenu.h"
 #include "platform/ui/fonts.h"
 
+#include "core/catalogue.h"
 #include "core/globals.h"
 #include "core/guard.h"
 #include "core/navigation.h"
@@ -105,14 +106,28 @@ QAction* frmmenu::menuItem(const QString& name) const
 
 void frmmenu::releaseMaindb()
 {
+    // The rating caption panel stays as it is, texts typed and not yet recorded included; only
+    // its record set goes with the database, and reopenMaindb opens it again.
     rsraiting_.reset();
-    frascenraiting->hide();
     maindb_.reset();
 }
 
 void frmmenu::reopenMaindb()
 {
-    openMaindb();
+    try {
+        openMaindb();
+    } catch (...) {
+        frascenraiting->hide(); // nothing left to record the captions into
+        throw;
+    }
+    if (frascenraiting->isHidden())
+        return;
+    rsraiting_ = maindb_->openRecordset(catalogue::raitingSql(globals().curscenarioid), db::RecordsetType::Dynaset,
+                                        db::option::seeChanges);
+    if (rsraiting_->eof()) {
+        rsraiting_.reset();
+        frascenraiting->hide();
+    }
 }
 
 QString frmmenu::answerletter(int sonum) const

@@ -144,10 +144,13 @@ void frmred::buildBrowseStrip(QWidget* central)
     fraredcommand->setAutoFillBackground(true);
     QWidget* s = fraredcommand;
     underlined(s, QStringLiteral("lblredoletip"), QStringLiteral("вопрос:"), 120, 0, 735, 255);
-    cboredoletip = make<QComboBox>(s, QStringLiteral("cboredoletip"), 120, 220, 855, 315);
+    // Both combos reach to a pixel short of the caption right of them (design widths 855 and
+    // 1935): with this platform's drop-down button the design widths cut off "с карт." and
+    // "последовательность".
+    cboredoletip = make<QComboBox>(s, QStringLiteral("cboredoletip"), 120, 220, 945, 315);
     cboredoletip->addItems({QStringLiteral("обыч."), QStringLiteral("слож."), QStringLiteral("с карт.")});
     underlined(s, QStringLiteral("lblredvoprtip"), QStringLiteral("Тип ответа:"), 1080, 0, 1095, 255);
-    cboredvoprtip = make<QComboBox>(s, QStringLiteral("cboredvoprtip"), 1080, 220, 1935, 315);
+    cboredvoprtip = make<QComboBox>(s, QStringLiteral("cboredvoprtip"), 1080, 220, 2025, 315);
     cboredvoprtip->addItems({QStringLiteral("один ответ"), QStringLiteral("несколько ответов"),
                              QStringLiteral("текстовый ответ"), QStringLiteral("соответствие"),
                              QStringLiteral("последовательность")});

@@ -1,5 +1,6 @@
 #include "interchange/commands.h"
 
+#include "core/clsvelrconf.h"
 #include "core/frmmenu.h"
 #include "core/globals.h"
 #include "interchange/compaction.h"
@@ -37,6 +38,14 @@ void sayFailure(const db::Error& e)
 void setExportpath(frmmenu& w, const QString& path)
 {
     w.setProperty("exportpath", path);
+}
+
+// The files the system itself works on; none of them may be overwritten by a command that
+// writes a file the user names.
+QStringList ownFiles()
+{
+    const core::Globals& g = core::globals();
+    return {g.dsn, g.dsn1, g.dsn2, db::Engine::instance().systemDB(), core::Clsvelrconf::defaultIniPath()};
 }
 
 const QString noTest = QStringLiteral("Тест не выбран. Выберите тест в каталоге («Выбрать, параметры»), затем "
@@ -93,8 +102,7 @@ void mnuscenexportClick(frmmenu& w)
     try {
         if (!withCurrentTest(true))
             return;
-        const QString refusal =
-            exportTargetRefusal(exportpath, {g.dsn, g.dsn1, g.dsn2, db::Engine::instance().systemDB()});
+        const QString refusal = exportTargetRefusal(exportpath, ownFiles());
         if (!refusal.isEmpty()) {
             say(refusal);
             return;
@@ -117,7 +125,7 @@ void mnuscenimportClick(frmmenu& w)
         return;
     const QString exportpath = *chosen;
     setExportpath(w, exportpath);
-    if (namesOneOf(exportpath, {g.dsn, g.dsn1, g.dsn2, db::Engine::instance().systemDB()})) {
+    if (namesOneOf(exportpath, ownFiles())) {
         say(QStringLiteral("Файл ") + exportpath +
             QStringLiteral(" — это база данных самой системы, а не внешняя база данных теста. Импорт не выполнен."));
         return;
@@ -167,6 +175,11 @@ void mnutoolsconvtotxtClick(frmmenu& w)
         if (!chosen)
             return;
         const QString path = *chosen;
+        if (namesOneOf(path, ownFiles())) {
+            say(QStringLiteral("Файл ") + path +
+                QStringLiteral(" — это файл самой системы. Текстовый файл в него не записан; выберите другой файл."));
+            return;
+        }
         const TextWriteResult r = writeSpecialTextFile(*maindb, core::globals().curscenarioid, path, w.answerletters());
         if (!r.ok) {
             say(QStringLiteral("Не удалось записать файл ") + path +

@@ -135,6 +135,12 @@ ExportResult exportTest(const QString& mainPath, const QString& picturesPath, qi
                          QStringLiteral("from disciplini , scenarii  where "
                                         "disciplini.disciplinaid=scenarii.disciplinaid and scenarii.scenarioid=") +
                          id);
+            // A file without the test's discipline could never be imported again.
+            if (from->eof())
+                refuse(db::err::noCurrentRecord,
+                       QStringLiteral("Дисциплины теста с кодом %1 нет в основной базе данных; ничего не записано.")
+                           .arg(id),
+                       src);
             auto to = into(*ext, "disciplini");
             copyRows(*from, *to);
         }

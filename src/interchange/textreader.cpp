@@ -59,12 +59,13 @@ void storeQuestion(db::Database& d, qint32 scenarioid, const TextQuestion& q)
                   db::option::seeChanges);
         return num(lastId(d));
     };
-    auto keyRow = [&](const QString& A, int blok, bool right) {
+    // `right` as the statement carries it: True or False for single and multiple, 1 for an
+    // accepted text answer.
+    auto keyRow = [&](const QString& A, int blok, const QString& right) {
         d.execute(QStringLiteral("insert into vopr_alotveti( voprosid, alotvetid, sootvetid, blok, "
                                  "pravilnost,pornomer) values(") +
                       V + QStringLiteral(" , ") + A + QStringLiteral(" ,") + P + QStringLiteral(" , ") + num(blok) +
-                      QStringLiteral(" , ") + (right ? QStringLiteral("True") : QStringLiteral("False")) +
-                      QStringLiteral(" ,") + num(0) + QStringLiteral(")"),
+                      QStringLiteral(" , ") + right + QStringLiteral(" ,") + num(0) + QStringLiteral(")"),
                   db::option::seeChanges);
     };
     const int n = static_cast<int>(q.answers.size());
@@ -72,11 +73,12 @@ void storeQuestion(db::Database& d, qint32 scenarioid, const TextQuestion& q)
     case 1:
     case 2:
         for (int k = 1; k <= n; ++k)
-            keyRow(addAnswer(k, q.answers[k - 1]), 1, q.right[k - 1]);
+            keyRow(addAnswer(k, q.answers[k - 1]), 1,
+                   q.right[k - 1] ? QStringLiteral("True") : QStringLiteral("False"));
         break;
     case 3:
         for (int k = 1; k <= n; ++k)
-            keyRow(addAnswer(k, q.answers[k - 1]), k, true);
+            keyRow(addAnswer(k, q.answers[k - 1]), k, num(1));
         break;
     case 4: {
         QStringList A, S;
@@ -86,22 +88,24 @@ void storeQuestion(db::Database& d, qint32 scenarioid, const TextQuestion& q)
             S << addItem(j, q.rightItems[j - 1]);
         // Without right-hand items a left-hand item's row names none (Null), never a missing one.
         const QString none = S.isEmpty() ? QStringLiteral("Null") : S[0];
-        auto matchRow = [&](const QString& a, const QString& s, bool right) {
+        // `flag` is the text between the item and blok: " , 1 ," or " , 0 ," for a left-hand
+        // item's row, " , 0 , " for a right-hand item's.
+        auto matchRow = [&](const QString& a, const QString& s, const QString& flag) {
             d.execute(QStringLiteral("insert into vopr_alotveti( voprosid, alotvetid, sootvetid, pravilnost, blok) "
                                      "values(") +
-                          V + QStringLiteral(" , ") + a + QStringLiteral(" ,") + s +
-                          (right ? QStringLiteral(" , 1 ,") : QStringLiteral(" , 0 ,")) + num(1) + QStringLiteral(")"),
+                          V + QStringLiteral(" , ") + a + QStringLiteral(" ,") + s + flag + num(1) +
+                          QStringLiteral(")"),
                       db::option::seeChanges);
         };
         for (int k = 1; k <= n; ++k) {
             const int m = q.match[k - 1];
             if (m >= 1 && m <= S.size())
-                matchRow(A[k - 1], S[m - 1], true);
+                matchRow(A[k - 1], S[m - 1], QStringLiteral(" , 1 ,"));
             else
-                matchRow(A[k - 1], none, false);
+                matchRow(A[k - 1], none, QStringLiteral(" , 0 ,"));
         }
         for (const QString& s : S)
-            matchRow(A.isEmpty() ? QStringLiteral("Null") : A[0], s, false);
+            matchRow(A.isEmpty() ? QStringLiteral("Null") : A[0], s, QStringLiteral(" , 0 , "));
         break;
     }
     case 5:

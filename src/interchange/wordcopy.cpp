@@ -5,6 +5,7 @@
 #include "platform/db/engine.h"
 #include "platform/office/documentparts.h"
 #include "platform/office/office.h"
+#include "platform/ui/disabledwhile.h"
 #include "platform/ui/prompt.h"
 #include "results/appealreport.h"
 #include "results/rightanswer.h"
@@ -182,11 +183,7 @@ void mnuscenwordClick(core::frmmenu& window)
     }
     // While the copy yields to the window system the window takes no commands, so nothing can
     // close the database under it.
-    window.setEnabled(false);
-    struct Reenable {
-        core::frmmenu& w;
-        ~Reenable() { w.setEnabled(true); }
-    } reenable{window};
+    const ui::DisabledWhile busy(window);
 
     office::WordDocument doc;
     const WordCopyOutcome outcome = copyTestToDocument(WordCopySources{*maindb, g.dsn2, g.pathpicture, g.curscenarioid},

@@ -1,10 +1,16 @@
 #include "results/appealreport.h"
 
+#include "core/globals.h"
 #include "platform/db/engine.h"
 #include "platform/office/documentparts.h"
 #include "platform/office/office.h"
+#include "platform/ui/disabledwhile.h"
+#include "platform/ui/flexgrid.h"
 #include "platform/ui/prompt.h"
+#include "results/frmapp.h"
+
 #include "results/rightanswer.h"
+#include <QCoreApplication>
 
 namespace results
 {
@@ -197,6 +203,31 @@ void mnuappwordClick(db::Database& maindb, db::Database* picturesdb, const QStri
         ui::prompt().message(QStringLiteral("Копирование апелляции в документ остановлено на: ") + outcome.stoppedAt +
                                  QStringLiteral(".\n") + outcome.error,
                              ui::Buttons::Ok, ui::Icon::Warning);
+}
+
+AppealData appealDataOf(const frmapp& w)
+{
+    AppealData d;
+    d.header = w.header();
+    const std::vector<AppAnswer>& rows = w.appanswers();
+    for (size_t i = 0; i < rows.size(); ++i)
+        d.answers.push_back(appealAnswerOf(rows[i], w.grid().textMatrix(int(i) + 1, 2)));
+    return d;
+}
+
+void attachAppealOutputs()
+{
+    frmapp::setCommand(QStringLiteral("mnuappprint"), [](frmapp& w) {
+        if (w.maindb())
+            mnuappprintClick(*w.maindb(), appealDataOf(w));
+    });
+    frmapp::setCommand(QStringLiteral("mnuappword"), [](frmapp& w) {
+        if (!w.maindb())
+            return;
+        const ui::DisabledWhile busy(w);
+        mnuappwordClick(*w.maindb(), w.picturesdb(), core::globals().pathpicture, appealDataOf(w),
+                        [] { QCoreApplication::processEvents(); });
+    });
 }
 
 } // namespace results

@@ -82,4 +82,10 @@ void mnuappprintClick(db::Database& maindb, const AppealData& appeal);
 void mnuappwordClick(db::Database& maindb, db::Database* picturesdb, const QString& pathpicture,
                      const AppealData& appeal, const std::function<void()>& yield = {});
 
+class frmapp;
+// What the appeal window shows: its header, and each listed answer with its grid row's text.
+AppealData appealDataOf(const frmapp& window);
+// Attaches "Печать" and "Копировать в WORD" of the appeal window.
+void attachAppealOutputs();
+
 } // namespace results

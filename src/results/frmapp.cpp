@@ -66,7 +66,11 @@ frmapp::frmapp(QWidget* parent) : QMainWindow(parent)
     auto* central = new QWidget(this);
     central->setFont(ui::dialogFont());
     setCentralWidget(central);
-    fraapp = ui::frame(central, "fraapp", 0, -360, 9495, 6015);
+    // The alternatives list is as wide as the question and starts 600 twips further right, so
+    // the frame reaches past the design's 9495 twips to hold it whole instead of cutting its
+    // lines at the edge.
+    constexpr int frameWidth = 3240 + 6735 + 120;
+    fraapp = ui::frame(central, "fraapp", 0, -360, frameWidth, 6015);
     fraapp->setFlat(true);
     lblappname = wrapping(ui::label(fraapp, "lblappname", "", 120, 360, 9255, 1095));
     lblappname->setFrameStyle(QFrame::Box | QFrame::Plain);

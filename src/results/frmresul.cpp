@@ -232,8 +232,10 @@ void frmresul::cmdresuldelClick()
     try {
         answersdb_->execute(d->answers, db::option::seeChanges);
     } catch (const db::Error& e) {
-        // The attempts are gone but their answers stayed: the user has to know.
+        // The attempts are gone but their answers stayed: the user has to know. The rows stay
+        // listed, so "Удалить" on them again removes the answers once the database takes it.
         core::showDatabaseFailure(e);
+        return;
     }
     try {
         fillflx();

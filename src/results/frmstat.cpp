@@ -41,6 +41,8 @@ const std::pair<const char*, const char*> attemptCaptions[] = {{"family", "Фа�
 QLabel* viewLabel(QWidget* parent, const char* name, int left, int top, int width)
 {
     QLabel* l = ui::label(parent, name, "", left, top, width, 195);
+    // Stored texts, shown as stored: a question about markup keeps its tags.
+    l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
@@ -95,6 +97,7 @@ void frmstat::buildLayout(QWidget* central)
     captionFont.setUnderline(true);
     lblstatcaption->setFont(captionFont);
     lblstattema = ui::label(central, "lblstattema", "", 720, 0, 8655, 255);
+    lblstattema->setTextFormat(Qt::PlainText);
 
     frastatselect = ui::frame(central, "frastatselect", 0, 360, 9495, 5775);
     datstatgroup = ui::place<ui::DataControl>(frastatselect, "datstatgroup", 0, 0, 0, 0);

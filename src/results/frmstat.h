@@ -85,6 +85,7 @@ class frmstat : public QMainWindow
     void fillStatGrid();
     void fitViewBesideGrid();
     void statvopros();
+    void keepRightAnswerBelowLists();
     void mnustatexitClick();
 
     bool activated_ = false;

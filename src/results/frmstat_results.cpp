@@ -33,6 +33,9 @@ void fitHeight(QLabel* label)
 
 void frmstat::cmdstatbeginClick()
 {
+    // A database that did not open was reported when the window opened; there is nothing to count.
+    if (!maindb_ || !answersdb_)
+        return;
     const StatisticsOutcome out = computeStatistics(*maindb_, *answersdb_, statscenid_, statopros_.ids());
     if (out.kind == StatisticsOutcome::Kind::noQuestions)
         return;
@@ -67,6 +70,7 @@ void frmstat::fillStatGrid()
         const std::array<QString, 5> cells = statRow(r, statrec_[static_cast<size_t>(r - 1)]);
         for (int c = 0; c < 5; ++c)
             flxstat->setTextMatrix(r, c, cells[static_cast<size_t>(c)]);
+        ui::widenColumnsToFit(*flxstat, r); // a long question number or a large count
     }
     flxstat->setRedraw(true);
     fitViewBesideGrid();
@@ -140,6 +144,24 @@ void frmstat::statvopros()
     const int listTop = lblstatvopros->y() + lblstatvopros->height() + ui::twipsToPixels(100);
     lblstatalotvet->move(lblstatalotvet->x(), listTop);
     lblstatsootvet->move(lblstatsootvet->x(), listTop);
+    keepRightAnswerBelowLists();
+}
+
+// The right answer and "Другая статистика" keep their places while the lists end above them; a
+// long question or list, or a right answer that wraps, pushes them down instead of writing over
+// one another, and the frame grows to hold them.
+void frmstat::keepRightAnswerBelowLists()
+{
+    int listsBottom = 0;
+    for (QLabel* list : {lblstatalotvet, lblstatsootvet})
+        if (!list->isHidden())
+            listsBottom = qMax(listsBottom, list->geometry().bottom() + 1 + ui::twipsToPixels(100));
+    lblstatotvet->move(lblstatotvet->x(), qMax(ui::twipsToPixels(5160), listsBottom));
+    const int exitTop = qMax(ui::twipsToPixels(5400), lblstatotvet->geometry().bottom() + 1 + ui::twipsToPixels(45));
+    cmdstatresexit->move(cmdstatresexit->x(), exitTop);
+    const int frameHeight =
+        qMax(ui::twipsToPixels(6135), cmdstatresexit->geometry().bottom() + 1 + ui::twipsToPixels(360));
+    frastatres->resize(frastatres->width(), frameHeight);
 }
 
 void frmstat::cmdstatresexitClick()

@@ -1,6 +1,8 @@
 #include "results/resulreport.h"
 
+#include "platform/db/engine.h"
 #include "platform/office/office.h"
+#include "results/frmresul.h"
 
 #include <QRegularExpression>
 
@@ -47,22 +49,22 @@ struct Layout {
     bool signature;
 };
 
-Layout layoutOf(ResultView view)
+Layout layoutOf(ResulView view)
 {
     switch (view) {
-    case ResultView::small:
+    case ResulView::Small:
         return {QStringLiteral("Результаты контроля"),
                 10,
                 false,
                 {{0, 3}, {1, 8}, {2, 18}, {3, 27}, {5, 8}, {11, 6}},
                 true};
-    case ResultView::medium:
+    case ResulView::Large:
         return {QStringLiteral("Краткие результаты контроля"),
                 10,
                 false,
                 {{0, 3}, {1, 8}, {2, 17}, {3, 25}, {5, 8}, {8, 5}, {9, 5}, {10, 5}, {11, 6}},
                 false};
-    case ResultView::full:
+    case ResulView::Big:
         break;
     }
     return {QStringLiteral("Подробные результаты контроля"),
@@ -183,6 +185,8 @@ office::Workbook resultWorkbook(const ResultListData& list)
     book.autoFit({3, 1, r, 12});
     book.setAlignment({3, 1, r, 12}, office::HAlign::Left);
     book.setLandscape();
+    // Twelve columns of names and texts outgrow a landscape page in some fonts.
+    book.setFitToPageWidth();
     return book;
 }
 
@@ -196,6 +200,36 @@ void mnufileprintClick(const ResultListData& list)
 void mnufileexcelClick(const ResultListData& list)
 {
     office::office().deliver(resultWorkbook(list), QStringLiteral("Результаты контроля"));
+}
+
+ResultListData resultListDataOf(frmresul& w)
+{
+    ResultListData d;
+    d.view = w.view();
+    for (int c = 0; c < resulColumns; ++c)
+        d.headers << w.cell(0, c);
+    db::Recordset* rs = w.rsresul();
+    if (rs && w.resulcount() > 0)
+        rs->moveFirst();
+    for (int r = 1; r <= w.resulcount(); ++r) {
+        ResultRow row;
+        for (int c = 0; c < resulColumns; ++c)
+            row.cells << w.cell(r, c);
+        // The snapshot holds the same attempts in the same order as the grid.
+        if (rs && !rs->eof()) {
+            row.timebegin = rs->value(QStringLiteral("timebegin"));
+            row.procent = rs->value(QStringLiteral("procent"));
+            rs->moveNext();
+        }
+        d.rows.push_back(std::move(row));
+    }
+    return d;
+}
+
+void attachResultListOutputs()
+{
+    frmresul::setCommand(QStringLiteral("mnufileprint"), [](frmresul& w) { mnufileprintClick(resultListDataOf(w)); });
+    frmresul::setCommand(QStringLiteral("mnufileexcel"), [](frmresul& w) { mnufileexcelClick(resultListDataOf(w)); });
 }
 
 } // namespace results

@@ -6,6 +6,7 @@
 // block, page limit) are shared with the statistics printout.
 
 #include "platform/db/value.h"
+#include "results/frmresul_text.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,8 +37,6 @@ int tablePageLimit(const office::Printer& printer, int reportLimit);
 
 // --- The result list ---
 
-enum class ResultView { small, medium, full }; // "краткий", "средний", "полный"
-
 // One attempt as the list holds it: the texts of its grid row (13 columns, as displayed) and the
 // two values of its record that the spreadsheet takes as values rather than texts.
 struct ResultRow {
@@ -47,9 +46,9 @@ struct ResultRow {
 };
 
 struct ResultListData {
-    ResultView view = ResultView::full; // the view item that carries the check mark
-    QStringList headers;                // the grid's row 0
-    std::vector<ResultRow> rows;        // rows 1 to resulcount
+    ResulView view = ResulView::Big; // the view item that carries the check mark
+    QStringList headers;             // the grid's row 0
+    std::vector<ResultRow> rows;     // rows 1 to resulcount
 };
 
 constexpr int resultX0 = 800;
@@ -66,5 +65,12 @@ office::Workbook resultWorkbook(const ResultListData& list);
 // The two commands, through the office in use.
 void mnufileprintClick(const ResultListData& list);
 void mnufileexcelClick(const ResultListData& list);
+
+class frmresul;
+// What the result list holds after its last fill: the view, the grid's texts and, from its
+// snapshot, each attempt's start time and percentage.
+ResultListData resultListDataOf(frmresul& window);
+// Attaches "Печать" and "Копировать в EXCEL" of the result list.
+void attachResultListOutputs();
 
 } // namespace results

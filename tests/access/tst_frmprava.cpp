@@ -321,6 +321,21 @@ class tst_frmprava : public QObject
         QCOMPARE(core::currentWindow()->objectName(), QStringLiteral("frmmenu"));
     }
 
+    // The box is narrower than a long name; it shows the text around its cursor, so the cursor
+    // must stand at the start for the name to be read from its beginning.
+    void aLongTestNameShowsFromItsStart()
+    {
+        addGroup(QStringLiteral("А"));
+        core::globals().curscenario =
+            QStringLiteral("Оптика: интерференция и дифракция света, итоговый тест за первый семестр второго курса, "
+                           "вариант для заочного отделения");
+        QWidget* w = open();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QLineEdit* name = box(w, "txtpravascen");
+        QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) > name->width());
+        QCOMPARE(name->cursorPosition(), 0);
+    }
+
     void nothingIsCutOff()
     {
         addGroup(QStringLiteral("Группа с длинным названием 2026"));

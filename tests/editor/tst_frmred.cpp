@@ -3,9 +3,13 @@
 
 #include "support/frmredfixture.h"
 
+#include "platform/ui/documentcontainer.h"
 #include "platform/ui/imagebox.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 using namespace frmredtest;
 
@@ -23,10 +27,12 @@ class tst_frmred : public QObject
     void gridShowsPositionsNotNumbers();
     void movingPastTheEndsStaysOnTheQuestion();
     void keyCombosListTheirEntries();
+    void everyComboEntryShowsWhole();
     void displayOfStoredKeys();
     void longAnswersPushTheRowsBelowDown();
     void typingRestacksOnlyItsOwnColumn();
     void aLinkedDocumentThatIsMissing();
+    void aPreviewedDocumentLeavesTheRowsAboveTheKeyRow();
     void createOneQuestionOfEachTypeAsAUser_data();
     void createOneQuestionOfEachTypeAsAUser();
     void onTheDemoBank();
@@ -153,6 +159,36 @@ void tst_frmred::keyCombosListTheirEntries()
     }
 }
 
+// A closed combo shows its chosen entry in its edit field; no entry of the strip's or the key
+// rows' combos may be cut off there.
+void tst_frmred::everyComboEntryShowsWhole()
+{
+    Bank bank;
+    frmred* w = openEditor(bank.addTest());
+    QStringList names{QStringLiteral("cboredoletip"), QStringLiteral("cboredvoprtip")};
+    for (int i = 0; i < 5; ++i)
+        names << indexed("cboredprav4", i);
+    for (int p = 0; p < 9; ++p)
+        names << indexed("cboredprav5", p);
+    for (const QString& name : names) {
+        auto* c = child<QComboBox>(w, name);
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = false;
+        opt.frame = c->hasFrame();
+        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        // The label is drawn one pixel in from each side of the field.
+        const int room = field.width() - 2;
+        for (int e = 0; e < c->count(); ++e) {
+            const int needed = c->fontMetrics().horizontalAdvance(c->itemText(e));
+            QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1: «%2» needs %3 px, the field has %4")
+                                                    .arg(name, c->itemText(e))
+                                                    .arg(needed)
+                                                    .arg(room)));
+        }
+    }
+}
+
 void tst_frmred::displayOfStoredKeys()
 {
     // A matching question stored with alnum 1, 2, 4 and a key naming a missing right-hand item;
@@ -272,6 +308,35 @@ void tst_frmred::aLinkedDocumentThatIsMissing()
     QVERIFY(child<QWidget>(w, "txtredvoprosolelink")->isVisible());
     QVERIFY(text(w, "txtredvoprosolelink").endsWith(QStringLiteral("нет.doc")));
     QCOMPARE(text(w, "rtbredvopros"), QStringLiteral("Смотрите документ"));
+}
+
+// The key row of a sequence question stands at a fixed place over the lower part of the question
+// area: a previewed document above nine one-line items must leave every item row above it.
+void tst_frmred::aPreviewedDocumentLeavesTheRowsAboveTheKeyRow()
+{
+    Bank bank;
+    const qint32 scen = bank.addTest();
+    QDir(bank.folder()).mkpath(QStringLiteral("docs"));
+    {
+        QFile f(QDir(bank.folder()).filePath(QStringLiteral("docs/a.txt")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("строка 1\nстрока 2\nстрока 3\nстрока 4\nстрока 5\nстрока 6\n").toUtf8());
+    }
+    const qint32 q = bank.addQuestion(scen, 1, QStringLiteral("Расставьте"), editor::answertype::sequence,
+                                      editor::questionkind::linked);
+    bank.main()->execute(QStringLiteral("update voprosi set linkvopros='docs/a.txt' where voprosid=%1").arg(q));
+    for (int i = 1; i <= 9; ++i) {
+        const qint32 a = bank.addItem(QStringLiteral("alotveti"), q, QStringLiteral("шаг %1").arg(i), i);
+        bank.addKey(q, a, db::Value(), 1, true, db::Value(qint32(i)));
+    }
+    frmred* w = openEditor(scen);
+    QVERIFY(child<ui::DocumentContainer>(w, "Oleredvopros")->previewed());
+    const int keyTop = frmred::twipsOf(child<QWidget>(w, "fraredtip5otvet")).top();
+    const int frameTop = frmred::twipsOf(child<QWidget>(w, "fraredtip5")).top();
+    for (int i = 0; i < 9; ++i) {
+        const QRect r = frmred::twipsOf(child<QWidget>(w, indexed("rtbalotvet5", i)));
+        QVERIFY2(frameTop + r.top() + r.height() <= keyTop, qPrintable(QStringLiteral("item %1").arg(i + 1)));
+    }
 }
 
 void tst_frmred::createOneQuestionOfEachTypeAsAUser_data()

@@ -187,6 +187,16 @@ TEST_F(ExportImport, AVanishedTestIsRefusedAndNoFileIsMade)
     EXPECT_FALSE(QFile::exists(interchange::companionPath(p)));
 }
 
+TEST_F(ExportImport, ATestWhoseDisciplineIsGoneIsRefusedAndNoFileIsMade)
+{
+    // Such a file could never be imported again (it would carry no discipline), so it is not made.
+    RawFile(files.main, false).exec(QStringLiteral("UPDATE scenarii SET disciplinaid = 999 WHERE scenarioid = 1"));
+    const QString p = target();
+    EXPECT_EQ(dbtest::errorOf([&] { exportDemo(p); }), 3021);
+    EXPECT_FALSE(QFile::exists(p));
+    EXPECT_FALSE(QFile::exists(interchange::companionPath(p)));
+}
+
 TEST_F(ExportImport, AFailedExportRemovesTheFilesItMadeAndKeepsThoseThatWere)
 {
     // A test whose name is the zero-length text is refused by the external database's test table.

@@ -5,7 +5,9 @@
 #include "core/frmmenufixture.h"
 #include "interchange/commands.h"
 #include "interchange/externaldb.h"
+#include "platform/ui/textbox.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -151,6 +153,39 @@ class tst_interchangecommands : public QObject
         QCOMPARE(bytes(dsn2), before);
     }
 
+    void theSystemsOwnFilesAreNoTextFileTarget_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("roundabout"); // named through "sub/.." instead of directly
+        for (const char* which : {"main", "answers", "pictures", "workgroup"})
+            for (bool roundabout : {false, true})
+                QTest::addRow("%s%s", which, roundabout ? " through .." : "")
+                    << QString::fromLatin1(which) << roundabout;
+    }
+    void theSystemsOwnFilesAreNoTextFileTarget()
+    {
+        QFETCH(QString, which);
+        QFETCH(bool, roundabout);
+        core::frmmenu* w = chosen(QStringLiteral("Основы информатики"));
+        QVERIFY(w);
+        const core::SystemFiles f = bank->files();
+        const QString own = which == u"main"       ? f.main
+                            : which == u"answers"  ? f.answers
+                            : which == u"pictures" ? f.pictures
+                                                   : f.workgroup;
+        const QFileInfo fi(own);
+        QDir().mkpath(fi.absolutePath() + QStringLiteral("/sub"));
+        const QString chosenPath = roundabout ? fi.absolutePath() + QStringLiteral("/sub/../") + fi.fileName() : own;
+        const QByteArray before = bytes(own);
+        QVERIFY(!before.isEmpty());
+        (*prompt)->answerSaveFile(chosenPath).answerMessage(ui::Answer::Ok);
+        QVERIFY(choose(w, QStringLiteral("mnutoolsconvtotxt")));
+        const QString text = (*prompt)->messageTexts().value(0);
+        QVERIFY2(text.contains(QStringLiteral("файл самой системы")), qPrintable(text));
+        QCOMPARE(bytes(own), before);
+        QVERIFY(w->maindb());
+    }
+
     void theSystemsOwnDatabaseIsNoImportSource()
     {
         core::frmmenu* w = chosen(QStringLiteral("Основы информатики"));
@@ -235,6 +270,28 @@ class tst_interchangecommands : public QObject
         (*prompt)->answerMessage(ui::Answer::Ok);
         QVERIFY(choose(w, QStringLiteral("mnutoolsbdcompact")));
         QVERIFY((*prompt)->messageTexts().value(1).startsWith(QStringLiteral("Базы данных: ")));
+    }
+
+    void compactionLeavesTheRatingCaptionsAsTheyWere()
+    {
+        core::frmmenu* w = chosen(QStringLiteral("Основы информатики"));
+        QVERIFY(w);
+        QVERIFY(choose(w, QStringLiteral("mnuraitingshow")));
+        auto* frame = child<QGroupBox>(w, "frascenraiting");
+        QVERIFY(frame->isVisible());
+        // Typed but not yet recorded when the databases are compacted.
+        child<ui::TextBox>(w, "rtbscenmsgraiting")->setPlainText(QStringLiteral("Итог после сжатия"));
+        (*prompt)->answerMessage(ui::Answer::Ok);
+        QVERIFY(choose(w, QStringLiteral("mnutoolsbdcompact")));
+        QVERIFY2((*prompt)->messageTexts().value(0).startsWith(QStringLiteral("Базы данных: ")),
+                 qPrintable((*prompt)->messageTexts().value(0)));
+        QVERIFY(frame->isVisible());
+        QCOMPARE(child<ui::TextBox>(w, "rtbscenmsgraiting")->toPlainText(), QStringLiteral("Итог после сжатия"));
+        QVERIFY(press(w, QStringLiteral("cmdscenraitingrec")));
+        QCOMPARE(bank->value(QStringLiteral("select msgcaption from scenarii where scenario='Основы информатики'"),
+                             QStringLiteral("msgcaption"))
+                     .toText(),
+                 QStringLiteral("Итог после сжатия"));
     }
 
   private:

@@ -103,6 +103,7 @@ TEST_F(RealOffice, SpreadsheetWritesAnXlsxWithTheTextsWidthsAndLandscape)
     book.setBorders({3, 1, 4, 3});
     book.autoFit({3, 1, 4, 3});
     book.setLandscape();
+    book.setFitToPageWidth();
     const office::Delivery d = office::office().deliver(book, QStringLiteral("Результаты"));
     ASSERT_EQ(d.kind, office::Delivery::Kind::Saved) << d.error.toStdString();
     EXPECT_EQ(opener->opened(), QStringList{d.path});
@@ -115,6 +116,8 @@ TEST_F(RealOffice, SpreadsheetWritesAnXlsxWithTheTextsWidthsAndLandscape)
     const QString sheet = QString::fromUtf8(zip.value("xl/worksheets/sheet1.xml"));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>66.7</v>")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("orientation=\"landscape\"")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("fitToPage=\"1\"")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("fitToHeight=\"0\"")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"1\" max=\"1\"")));
     EXPECT_TRUE(QString::fromUtf8(zip.value("xl/styles.xml")).contains(QStringLiteral("h:mm:ss")));
 }

@@ -144,3 +144,21 @@ TEST(Menus, TitlesSubmenusAndItemsCarryTheirNames)
     EXPECT_EQ(bar.findChild<QAction*>(QStringLiteral("mnutoolsbdcompact")), subItem);
     EXPECT_EQ(title->actions(), (QList<QAction*>{item, line, sub->menuAction()}));
 }
+
+// Labels often show stored texts; a question about "<b>" must show the tag, not bold type.
+TEST(Label, StoredTextWithTagsShowsAsTyped)
+{
+    QWidget parent;
+    const QString stored = QStringLiteral("Что делает тег <b>жирный</b>?");
+    const std::vector<QLabel*> labels = {ui::label(&parent, "lblappvopros", stored, 0, 0, 3000, 255),
+                                         ui::caption(&parent, {}, stored, 0, 300),
+                                         ui::place<QLabel>(&parent, "lblstatvopros", 0, 600, 3000, 255)};
+    labels.back()->setText(stored);
+    for (QLabel* l : labels) {
+        EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
+        EXPECT_EQ(l->text().toStdString(), stored.toStdString());
+        // Shown as plain text the tags take room of their own, so the label is wider than rich text.
+        EXPECT_GT(l->sizeHint().width(),
+                  QFontMetrics(l->font()).horizontalAdvance(QStringLiteral("Что делает тег жирный?")));
+    }
+}

@@ -13,7 +13,7 @@ using office::PrintedBox;
 using office::PrintedText;
 using results::ResultListData;
 using results::ResultRow;
-using results::ResultView;
+using results::ResulView;
 
 const QStringList gridHeaders{"№",     "Группа", "Фамилия", "Название теста", "Код опроса", "Дата", "Время", "Длит.",
                               "Всего", "Верно",  " % ",     "Оценка",         "Статус"};
@@ -39,7 +39,7 @@ ResultRow row(int n, const QString& group = QStringLiteral("ИВТ-31"), const Q
     return r;
 }
 
-ResultListData list(ResultView view, int rows)
+ResultListData list(ResulView view, int rows)
 {
     ResultListData d;
     d.view = view;
@@ -78,7 +78,7 @@ QStringList textsAt(const office::Printout& p, int page, int y)
 
 struct LayoutCase {
     const char* name;
-    ResultView view;
+    ResulView view;
     QString title;
     double fontSize;
     office::Orientation orientation;
@@ -133,7 +133,7 @@ TEST_P(ResultPrintLayout, TitleBoxesAndTexts)
 
 INSTANTIATE_TEST_SUITE_P(Views, ResultPrintLayout,
                          ::testing::Values(LayoutCase{"Short",
-                                                      ResultView::small,
+                                                      ResulView::Small,
                                                       "Результаты контроля",
                                                       10,
                                                       office::Orientation::Portrait,
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Views, ResultPrintLayout,
                                                       {"№", "Группа", "Фамилия", "Название теста", "Дата", "Оценка",
                                                        "Подпись"}},
                                            LayoutCase{"Medium",
-                                                      ResultView::medium,
+                                                      ResulView::Large,
                                                       "Краткие результаты контроля",
                                                       10,
                                                       office::Orientation::Portrait,
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Views, ResultPrintLayout,
                                                       {"№", "Группа", "Фамилия", "Название теста", "Дата", "Всего",
                                                        "Верно", " % ", "Оценка"}},
                                            LayoutCase{"Full",
-                                                      ResultView::full,
+                                                      ResulView::Big,
                                                       "Подробные результаты контроля",
                                                       9,
                                                       office::Orientation::Landscape,
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Views, ResultPrintLayout,
 
 TEST(ResultPrint, TextsAreCutToTheirBoxDatesPrintWithTwoDigitYearsAndRowNumbersWhole)
 {
-    ResultListData d = list(ResultView::small, 0);
+    ResultListData d = list(ResulView::Small, 0);
     ResultRow r =
         row(1000, QStringLiteral("Очень длинная группа"), QStringLiteral("Название теста длиннее двадцати семи букв"));
     d.rows.push_back(r);
@@ -181,7 +181,7 @@ TEST(ResultPrint, TextsAreCutToTheirBoxDatesPrintWithTwoDigitYearsAndRowNumbersW
 
 TEST(ResultPrint, TimesPrintWithoutSecondsInTheirBoxes)
 {
-    ResultListData d = list(ResultView::full, 2);
+    ResultListData d = list(ResulView::Big, 2);
     d.rows[1].cells[6] = QStringLiteral("10:15:30");
     d.rows[1].cells[7] = QString();
     const auto p = print(d);
@@ -192,7 +192,7 @@ TEST(ResultPrint, TimesPrintWithoutSecondsInTheirBoxes)
 
 TEST(ResultPrint, NoAttemptsIsTheTitleAndTheHeaderRow)
 {
-    const auto p = print(list(ResultView::medium, 0));
+    const auto p = print(list(ResulView::Large, 0));
     EXPECT_EQ(p->boxes.size(), 9u);
     EXPECT_EQ(p->pages, 1);
 }
@@ -201,7 +201,7 @@ TEST(ResultPrint, ARowWhoseTopIsAtTheLimitStaysAndTheNextBeginsAPageWithoutTitle
 {
     // A paper whose limit (its height less a row) is the top of the eleventh row.
     const int limitRowTop = 954 + 10 * 456;
-    const auto p = print(list(ResultView::small, 15), QSize(11186, limitRowTop + 456));
+    const auto p = print(list(ResulView::Small, 15), QSize(11186, limitRowTop + 456));
     EXPECT_EQ(p->pages, 2);
     EXPECT_EQ(rowBoxes(*p, 1, limitRowTop).size(), 7u);
     EXPECT_EQ(rowBoxes(*p, 2, 500).size(), 7u);
@@ -212,7 +212,7 @@ TEST(ResultPrint, ARowWhoseTopIsAtTheLimitStaysAndTheNextBeginsAPageWithoutTitle
 
 struct PagingCase {
     const char* name;
-    ResultView view;
+    ResulView view;
     int rows;
 };
 
@@ -225,7 +225,7 @@ TEST_P(ResultPrintPaging, LongListsBreakIntoPagesAndNothingPassesThePaper)
     const PagingCase& c = GetParam();
     const auto p = print(list(c.view, c.rows));
     const QSize a4 = office::RecordingOffice::a4Area();
-    const int height = c.view == ResultView::full ? a4.width() : a4.height();
+    const int height = c.view == ResulView::Big ? a4.width() : a4.height();
     EXPECT_GT(p->pages, 1);
     int rowsSeen = 0;
     for (const PrintedBox& b : p->boxes) {
@@ -238,19 +238,19 @@ TEST_P(ResultPrintPaging, LongListsBreakIntoPagesAndNothingPassesThePaper)
     for (int page = 2; page <= p->pages; ++page)
         EXPECT_FALSE(rowBoxes(*p, page, 500).empty()) << page;
     EXPECT_TRUE(std::all_of(p->pageOrientations.begin(), p->pageOrientations.end(), [&](office::Orientation o) {
-        return o == (c.view == ResultView::full ? office::Orientation::Landscape : office::Orientation::Portrait);
+        return o == (c.view == ResulView::Big ? office::Orientation::Landscape : office::Orientation::Portrait);
     }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ResultPrintPaging,
-                         ::testing::Values(PagingCase{"Short", ResultView::small, 70},
-                                           PagingCase{"Medium", ResultView::medium, 70},
-                                           PagingCase{"FullLandscape", ResultView::full, 70}),
+                         ::testing::Values(PagingCase{"Short", ResulView::Small, 70},
+                                           PagingCase{"Medium", ResulView::Large, 70},
+                                           PagingCase{"FullLandscape", ResulView::Big, 70}),
                          [](const ::testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.name); });
 
 TEST(ResultSpreadsheet, CellsOfEveryColumn)
 {
-    ResultListData d = list(ResultView::small, 3);
+    ResultListData d = list(ResulView::Small, 3);
     d.rows[1].procent = 12.25;
     d.rows[1].cells[12] = QStringLiteral("Прер");
     d.rows[1].cells[7] = QString(); // under way
@@ -286,7 +286,7 @@ TEST(ResultSpreadsheet, CellsOfEveryColumn)
 
 TEST(ResultSpreadsheet, BordersFormatAlignmentWidthsAndOrientation)
 {
-    const ResultListData d = list(ResultView::full, 2);
+    const ResultListData d = list(ResulView::Big, 2);
     const office::Workbook b = results::resultWorkbook(d);
     for (int r = 1; r <= 6; ++r) {
         for (int c = 1; c <= 13; ++c) {
@@ -297,6 +297,7 @@ TEST(ResultSpreadsheet, BordersFormatAlignmentWidthsAndOrientation)
         }
     }
     EXPECT_TRUE(b.landscape());
+    EXPECT_TRUE(b.fitToPageWidth());
     // The title is outside the fitted range; the widest text of each column decides its width.
     EXPECT_DOUBLE_EQ(*b.columnWidth(1), office::Workbook::widthFor(QStringLiteral("1")));
     EXPECT_DOUBLE_EQ(*b.columnWidth(4), office::Workbook::widthFor(QStringLiteral("Название теста")));
@@ -306,7 +307,7 @@ TEST(ResultSpreadsheet, BordersFormatAlignmentWidthsAndOrientation)
 TEST(ResultSpreadsheet, AnEmptyListIsTheTitleAndTheHeaders)
 {
     office::ScopedRecordingOffice rec;
-    results::mnufileexcelClick(list(ResultView::full, 0));
+    results::mnufileexcelClick(list(ResulView::Big, 0));
     ASSERT_EQ(rec->workbooks.size(), 1u);
     const office::Workbook& b = rec->workbooks[0].second;
     EXPECT_EQ(rec->workbooks[0].first, QStringLiteral("Результаты контроля"));

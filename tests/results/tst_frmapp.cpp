@@ -7,6 +7,7 @@
 #include "support/resultsbank.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -255,6 +256,30 @@ class tst_frmapp : public QObject
         if (alternativesShown) {
             const int width = rightItemsShown ? ui::twipsToPixels(ui::pixelsToTwips(q->width()) / 2 - 600) : q->width();
             QCOMPARE(label("lblappalotvet")->width(), width);
+        }
+    }
+
+    // The lists are as wide as the question (or half of it): whatever row is shown, every label
+    // lies wholly inside the frame, so no line of a list is cut at the frame's edge.
+    void everyLabelLiesInsideTheFrame_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int r = 1; r <= 6; ++r)
+            QTest::addRow("row %d", r) << r;
+    }
+    void everyLabelLiesInsideTheFrame()
+    {
+        QFETCH(int, row);
+        const Data d = fill(*bank, KeyVariant::editor);
+        const qint32 id = attempt(*bank, d, 0);
+        answers(*bank, d, id);
+        open(id);
+        clickRow(row);
+        const QRect frame = w->findChild<QGroupBox*>(QStringLiteral("fraapp"))->rect();
+        for (const char* name : {"lblappname", "lblappvopros", "lblappalotvet", "lblappsootvet", "lblappotvet"}) {
+            const QLabel* l = label(name);
+            if (l->isVisible())
+                QVERIFY2(frame.contains(l->geometry()), name);
         }
     }
 

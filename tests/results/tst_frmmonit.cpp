@@ -4,6 +4,7 @@
 #include "core/frmmenu.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/gridfit.h"
+#include "platform/ui/twips.h"
 #include "prompt_qtest.h"
 #include "results/frmfind.h"
 #include "results/frmmonit.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -72,6 +74,7 @@ class tst_frmmonit : public QObject
 
   private slots:
     void init() { registerWindows(); }
+    void controlsAsDesigned();
     void rowOfAnAttemptUnderWay_data();
     void rowOfAnAttemptUnderWay();
     void onlyAttemptsUnderWayByFamily();
@@ -82,6 +85,20 @@ class tst_frmmonit : public QObject
     void closingDuringFillStopsIt();
     void demoBankPicture();
 };
+
+void tst_frmmonit::controlsAsDesigned()
+{
+    Bank bank;
+    const Monitor m = openMonitor();
+    QCOMPARE(m.grid()->geometry(), ui::fromTwips(0, 0, 8415, 6135));
+    QCOMPARE(m.refresh()->text(), QStringLiteral("Обновить ")); // the trailing blank belongs to it
+    QCOMPARE(m.refresh()->geometry(), ui::fromTwips(8520, 0, 975, 615));
+    auto* menu = m.w->findChild<QMenu*>(QStringLiteral("mnumonit"));
+    QVERIFY(menu);
+    QCOMPARE(menu->title(), QStringLiteral("Монитор"));
+    QCOMPARE(menu->actions(), QList<QAction*>{m.exit()});
+    QCOMPARE(m.exit()->text(), QStringLiteral("Выход в меню"));
+}
 
 void tst_frmmonit::rowOfAnAttemptUnderWay_data()
 {

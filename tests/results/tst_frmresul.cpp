@@ -312,7 +312,10 @@ class tst_frmresul : public QObject
         QVERIFY(prompt->messages()[0].text.contains(QStringLiteral("Номер:")));
         QVERIFY(prompt->messages()[0].text.contains(QStringLiteral("Описание:")));
         QCOMPARE(bank->count(bank->main(), QStringLiteral("oprosi")), 4);
-        QCOMPARE(w->resulcount(), 4);
+        // The list is filled again only after both deletions went through: the attempt stays
+        // listed for another try.
+        QCOMPARE(w->resulcount(), 5);
+        QCOMPARE(listedIds()[1], data.ids[1]);
     }
 
     void appealRightAfterAFillDoesNothing()

@@ -7,14 +7,17 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datalist.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/gridfit.h"
 #include "platform/ui/twips.h"
 #include "prompt_qtest.h"
 #include "results/frmstat.h"
 #include "support/statsbank.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -70,6 +73,27 @@ struct Window {
     {
         ui::FlexGrid* g = grid();
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
+    }
+    // The first part of the results frame that runs into another or out of the frame; empty when
+    // every shown part lies inside the frame and apart from the others.
+    QString viewClash() const
+    {
+        const QList<QWidget*> parts{label("lblstatvopros"),
+                                    label("lblstatalotvet"),
+                                    label("lblstatsootvet"),
+                                    label("lblstatotvet"),
+                                    get<QPushButton>("cmdstatresexit"),
+                                    grid()};
+        for (int i = 0; i < parts.size(); ++i) {
+            if (!parts[i]->isVisible())
+                continue;
+            if (!frame("frastatres")->rect().contains(parts[i]->geometry()))
+                return parts[i]->objectName() + QStringLiteral(" / frastatres");
+            for (int j = i + 1; j < parts.size(); ++j)
+                if (parts[j]->isVisible() && parts[i]->geometry().intersects(parts[j]->geometry()))
+                    return parts[i]->objectName() + QStringLiteral(" / ") + parts[j]->objectName();
+        }
+        return {};
     }
     QList<QStringList> statRows() const
     {
@@ -162,6 +186,7 @@ class tst_frmstat : public QObject
 
   private slots:
     void cleanup() { results::frmstat::clearCommands(); }
+    void controlsAsDesigned();
     void activationShowsTheTestAndTheFirstGroup();
     void selectionAddsOnceRemovesAndMixesGroups();
     void computationOfTheWorkedOutBank();
@@ -172,7 +197,70 @@ class tst_frmstat : public QObject
     void printoutAndCopyAttachByName();
     void exitReturnsToTheMainMenu();
     void demoBankAsANewUser();
+    void viewPartsStayApart_data();
+    void viewPartsStayApart();
+    void storedTextsShowAsStored();
+    void databaseThatDoesNotOpen_data();
+    void databaseThatDoesNotOpen();
+    void longNumbersShowWhole();
 };
+
+void tst_frmstat::controlsAsDesigned()
+{
+    struct Control {
+        const char *name, *kind, *caption;
+        QRect place; // empty for menus and their items
+    };
+    using ui::fromTwips;
+    const Control controls[] = {
+        {"lblstatcaption", "QLabel", "Тема:", fromTwips(120, 0, 495, 255)},
+        {"lblstattema", "QLabel", "Механика", fromTwips(720, 0, 8655, 255)},
+        {"frastatselect", "QGroupBox", "", fromTwips(0, 360, 9495, 5775)},
+        {"dblstatgroup", "ui::DataList", "", fromTwips(120, 240, 1335, 2205)},
+        {"dbgstatsource", "ui::DataGrid", "", fromTwips(1560, 240, 7815, 2775)},
+        {"cmdstatadd", "QPushButton", "Добавить", fromTwips(120, 2640, 1095, 375)},
+        {"cmdstataddall", "QPushButton", "Добавить все", fromTwips(120, 3120, 1335, 375)},
+        {"dbgstatdest", "ui::DataGrid", "", fromTwips(1560, 3120, 7815, 2535)},
+        {"cmdstatdel", "QPushButton", "Удалить", fromTwips(240, 4080, 1095, 375)},
+        {"cmdstatbegin", "QPushButton", "Статистика", fromTwips(240, 5280, 1095, 375)},
+        {"frastatres", "QGroupBox", "", fromTwips(0, 360, 9495, 6135)},
+        {"flxstat", "ui::FlexGrid", "", fromTwips(120, 240, 2775, 5535)},
+        {"cmdstatresexit", "QPushButton", "Другая статистика", fromTwips(3120, 5400, 1695, 375)},
+        {"mnustat", "QMenu", "Статистика", {}},
+        {"mnustatprint", "QAction", "Печать", {}},
+        {"mnustatexcel", "QAction", "Копировать в Excel", {}},
+        {"mnustatexit", "QAction", "Выход в основное меню", {}},
+    };
+    Arranged a;
+    const Window win = a.open(a.test);
+    for (const Control& c : controls) {
+        const QString name = QString::fromLatin1(c.name);
+        const QString caption = QString::fromUtf8(c.caption);
+        if (qstrcmp(c.kind, "QAction") == 0) {
+            QAction* item = win.w->menuItem(name);
+            QVERIFY2(item, c.name);
+            QCOMPARE(item->text(), caption);
+            continue;
+        }
+        QWidget* control = win.w->findChild<QWidget*>(name);
+        QVERIFY2(control, c.name);
+        QCOMPARE(QString::fromLatin1(control->metaObject()->className()), QString::fromLatin1(c.kind));
+        if (auto* menu = qobject_cast<QMenu*>(control)) {
+            QCOMPARE(menu->title(), caption);
+            continue;
+        }
+        if (auto* button = qobject_cast<QPushButton*>(control))
+            QCOMPARE(button->text(), caption);
+        else if (auto* label = qobject_cast<QLabel*>(control))
+            QCOMPARE(label->text(), caption);
+        else if (auto* frame = qobject_cast<QGroupBox*>(control))
+            QCOMPARE(frame->title(), caption);
+        QVERIFY2(control->geometry() == c.place, c.name);
+    }
+    // The statistics grid has one fixed row and one fixed column.
+    QCOMPARE(win.grid()->fixedRows(), 1);
+    QCOMPARE(win.grid()->fixedCols(), 1);
+}
 
 void tst_frmstat::activationShowsTheTestAndTheFirstGroup()
 {
@@ -493,19 +581,141 @@ void tst_frmstat::demoBankAsANewUser()
         win.clickStatRow(r);
         QCOMPARE(win.w->statrow(), r);
         // Nothing of the view runs into another part of it.
-        const QList<QWidget*> parts{win.label("lblstatvopros"),
-                                    win.label("lblstatalotvet"),
-                                    win.label("lblstatsootvet"),
-                                    win.label("lblstatotvet"),
-                                    win.get<QPushButton>("cmdstatresexit"),
-                                    win.grid()};
-        for (int i = 0; i < parts.size(); ++i)
-            for (int j = i + 1; j < parts.size(); ++j)
-                if (parts[i]->isVisible() && parts[j]->isVisible())
-                    QVERIFY2(!parts[i]->geometry().intersects(parts[j]->geometry()),
-                             qPrintable(parts[i]->objectName() + QStringLiteral(" / ") + parts[j]->objectName()));
+        QCOMPARE(win.viewClash(), QString());
         QVERIFY(win.w->grab().save(QStringLiteral("/tmp/frmstat_row%1.png").arg(r)));
     }
+}
+
+// The right answer and "Другая статистика" stay where they were designed unless a long question,
+// a long list or a right answer that wraps would run them into each other.
+void tst_frmstat::viewPartsStayApart_data()
+{
+    QTest::addColumn<int>("tipotvet");
+    QTest::addColumn<QString>("vopros");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<bool>("answerStays");
+    QTest::addColumn<bool>("exitStays");
+    QTest::newRow("shortSingle") << 1 << QStringLiteral("Вопрос?") << 3 << true << true;
+    QTest::newRow("matchingSixPairs") << 4 << QStringLiteral("Сопоставьте") << 6 << true << false;
+    QTest::newRow("longQuestionManyAnswers")
+        << 2 << QStringLiteral("Очень длинный вопрос. ").repeated(40) << 12 << false << false;
+    QTest::newRow("textManyAccepted") << 3 << QStringLiteral("Ответ?") << 9 << true << false;
+}
+
+void tst_frmstat::viewPartsStayApart()
+{
+    QFETCH(int, tipotvet);
+    QFETCH(QString, vopros);
+    QFETCH(int, items);
+    QFETCH(bool, answerStays);
+    QFETCH(bool, exitStays);
+    Bank bank;
+    const qint32 test = bank.addTest(QStringLiteral("Т"));
+    QStringList texts, rightTexts;
+    std::vector<int> pairs;
+    std::vector<bool> right;
+    for (int i = 1; i <= items; ++i) {
+        texts << QStringLiteral("ответ номер %1 подлиннее").arg(i);
+        rightTexts << QStringLiteral("пара %1").arg(i);
+        pairs.push_back(items + 1 - i);
+        right.push_back(tipotvet != 1 || i == 2);
+    }
+    qint32 q = 0;
+    if (tipotvet == 4)
+        q = bank.addMatchingQuestion(test, 1, texts, rightTexts, pairs);
+    else if (tipotvet == 3)
+        q = bank.addTextQuestion(test, 1, texts, KeyVariant::editor);
+    else
+        q = bank.addChoiceQuestion(test, 1, tipotvet, texts, right, KeyVariant::editor);
+    bank.execute(bank.files().main,
+                 QStringLiteral("update voprosi set vopros='%1' where voprosid=%2").arg(vopros).arg(q));
+    const qint32 user = bank.addUser(bank.addGroup(QStringLiteral("Г")), QStringLiteral("Юдин"));
+    bank.addAnswer(bank.addAttempt(user, test), q, db::Value(qint32(1)));
+    core::registerWindow(core::WindowId::frmstat, [] { return new results::frmstat; });
+    core::globals().curscenarioid = test;
+    const Window win{qobject_cast<results::frmstat*>(core::switchwindow(core::WindowId::frmstat))};
+    win.press("cmdstataddall");
+    win.press("cmdstatbegin");
+    QVERIFY(win.w->grab().save(
+        QStringLiteral("/tmp/frmstat_view_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+
+    QCOMPARE(win.viewClash(), QString());
+    auto* exit = win.get<QPushButton>("cmdstatresexit");
+    QCOMPARE(win.label("lblstatotvet")->y() == ui::twipsToPixels(5160), answerStays);
+    QCOMPARE(exit->y() == ui::twipsToPixels(5400), exitStays);
+    QCOMPARE(win.frame("frastatres")->height() == ui::twipsToPixels(6135), exitStays);
+}
+
+// A question about markup is shown with its tags, as it is stored and as the stations show it.
+void tst_frmstat::storedTextsShowAsStored()
+{
+    Bank bank;
+    const qint32 test = bank.addTest(QStringLiteral("<b>HTML</b> для начинающих"));
+    const qint32 q =
+        bank.addMatchingQuestion(test, 1, {QStringLiteral("<i>"), QStringLiteral("<b>")},
+                                 {QStringLiteral("<u>жирный</u>"), QStringLiteral("<p>курсив</p>")}, {2, 1});
+    bank.execute(bank.files().main,
+                 QStringLiteral("update voprosi set vopros='Что делает тег <b>?' where voprosid=%1").arg(q));
+    const qint32 user = bank.addUser(bank.addGroup(QStringLiteral("Г")), QStringLiteral("Юдин"));
+    bank.addAnswer(bank.addAttempt(user, test), q, db::Value(qint32(1)));
+    core::registerWindow(core::WindowId::frmstat, [] { return new results::frmstat; });
+    core::globals().curscenarioid = test;
+    const Window win{qobject_cast<results::frmstat*>(core::switchwindow(core::WindowId::frmstat))};
+    win.press("cmdstataddall");
+    win.press("cmdstatbegin");
+    QCOMPARE(win.label("lblstatvopros")->text(), QStringLiteral("Что делает тег <b>?"));
+    QCOMPARE(win.label("lblstatsootvet")->text(), QStringLiteral("\n\rа) <u>жирный</u>\n\rб) <p>курсив</p>"));
+    for (const char* name : {"lblstattema", "lblstatvopros", "lblstatalotvet", "lblstatsootvet", "lblstatotvet"}) {
+        QVERIFY2(win.label(name)->textFormat() == Qt::PlainText, name);
+    }
+}
+
+void tst_frmstat::databaseThatDoesNotOpen_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::newRow("mainDatabase") << false;
+    QTest::newRow("answersDatabase") << true;
+}
+
+// The failure is reported when the window opens; "Статистика" then has nothing to count with.
+void tst_frmstat::databaseThatDoesNotOpen()
+{
+    QFETCH(bool, answers);
+    Arranged a;
+    QString& path = answers ? core::globals().dsn1 : core::globals().dsn;
+    path = a.bank.dir() + QStringLiteral("/absent/") + QFileInfo(path).fileName();
+    ui::ScopedPrompt prompt;
+    prompt->answerMessage(ui::Answer::Ok);
+    const Window win = a.open(a.test);
+    QVERIFY(win.w);
+    QCOMPARE(prompt->messages().size(), 1);
+    win.press("cmdstataddall");
+    win.press("cmdstatbegin");
+    QCOMPARE(prompt->messages().size(), 1);
+    QVERIFY(!win.frame("frastatres")->isVisible());
+    QCOMPARE(win.w->statcount(), 0);
+}
+
+// A question number or a count wider than its column's design width widens the column; the grid
+// grows to show every column and the view beside it gives way.
+void tst_frmstat::longNumbersShowWhole()
+{
+    Arranged a;
+    const qint32 q = a.bank.addQuestion(a.test, 1234567);
+    a.bank.addAnswer(a.o3, q, db::Value(qint32(1)));
+    const Window win = a.open(a.test);
+    win.press("cmdstataddall"); // group А: o3
+    win.press("cmdstatbegin");
+    ui::FlexGrid* g = win.grid();
+    QCOMPARE(g->textMatrix(g->rows() - 1, 1), QStringLiteral("1234567"));
+    int columns = 0;
+    for (int c = 0; c < g->cols(); ++c) {
+        columns += g->columnWidth(c);
+        for (int r = 0; r < g->rows(); ++r)
+            QVERIFY2(ui::cellWidthFor(*g, g->textMatrix(r, c)) <= g->colWidth(c), qPrintable(g->textMatrix(r, c)));
+    }
+    QVERIFY(g->viewport()->width() >= columns);
+    QVERIFY(g->geometry().right() < win.label("lblstatvopros")->x());
 }
 
 QTEST_MAIN(tst_frmstat)

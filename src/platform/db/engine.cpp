@@ -10,8 +10,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <set>
 #include <unistd.h>
+#include <vector>
 
 namespace db
 {
@@ -199,6 +203,54 @@ void removeWithSidecars(const QString& path)
         QFile::remove(path + QString::fromLatin1(suffix));
 }
 
+struct FileDescriptor {
+    int fd = -1;
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Copies the first `length` bytes of `in` into `out`, in the kernel where it can (no pass through
+// this program's memory, and a shared extent where the file system offers one).
+bool copyBytes(int in, int out, qint64 length)
+{
+    loff_t inAt = 0;
+    loff_t outAt = 0;
+    while (inAt < length) {
+        const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt, static_cast<size_t>(length - inAt), 0);
+        if (n > 0)
+            continue;
+        if (n == 0)
+            return false;
+        if (errno == EINTR)
+            continue;
+        // Between file systems, or on ones that cannot: copied here instead.
+        if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL)
+            return false;
+        std::vector<char> buffer(1 << 20);
+        while (inAt < length) {
+            const ssize_t r = ::pread(in, buffer.data(), std::min<qint64>(buffer.size(), length - inAt), inAt);
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+                return false;
+            for (ssize_t done = 0; done < r;) {
+                const ssize_t w = ::pwrite(out, buffer.data() + done, r - done, outAt);
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0)
+                    return false;
+                done += w;
+                outAt += w;
+            }
+            inAt += r;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void Engine::compactDatabase(const QString& source, const QString& destination)
@@ -216,6 +268,9 @@ void Engine::SourceHold::release()
     if (db_)
         sqlite3_close_v2(db_);
     db_ = nullptr;
+    if (sourceFile_ >= 0)
+        ::close(sourceFile_);
+    sourceFile_ = -1;
 }
 
 std::unique_ptr<Engine::SourceHold> Engine::compactDatabaseHeld(const QString& source, const QString& destination)
@@ -234,6 +289,7 @@ std::unique_ptr<Engine::SourceHold> Engine::compactDatabaseHeld(const QString& s
     if (Connection::openInThisProcess(from) || lite::otherProcessHoldsWal(from))
         fail::fileInUse(source, src);
 
+    FileDescriptor sourceFile; // declared first, so closed after the handle that holds the locks
     RawHandle in;
     if (sqlite3_open_v2(QFile::encodeName(from).constData(), &in.db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr) != SQLITE_OK)
@@ -258,17 +314,46 @@ std::unique_ptr<Engine::SourceHold> Engine::compactDatabaseHeld(const QString& s
     // left to be taken for the file that will stand under this name.
     lite::exec(in.db, "PRAGMA journal_mode = DELETE", src);
 
+    // A file without free pages has nothing to give back: its pages as they stand make the same
+    // database as rebuilding every table would, and copying them costs a fraction of it (the
+    // answers database only grows, so this is its usual case). The source is a single file by
+    // now and nobody can write into it while it is held.
+    const qint64 pageSize = lite::queryInt(in.db, "PRAGMA page_size", src);
+    const qint64 length = lite::queryInt(in.db, "PRAGMA page_count", src) * pageSize;
+    bool copyPages = lite::queryInt(in.db, "PRAGMA freelist_count", src) == 0 && QFileInfo(from).size() == length;
+    FileDescriptor pageCopy;
+    const auto copyNotWritten = [&] {
+        fail::raise(3044, QStringLiteral("Не удалось записать на диск сжатую копию '%1'.").arg(destination), src);
+    };
+    if (copyPages) {
+        sourceFile.fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+        if (sourceFile.fd >= 0)
+            pageCopy.fd =
+                ::open(QFile::encodeName(destination).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (sourceFile.fd >= 0 && pageCopy.fd < 0 && errno == EEXIST)
+            fail::databaseExists(destination, src);
+        // Otherwise the rebuild below meets the same trouble and names it as it always has.
+        copyPages = pageCopy.fd >= 0;
+    }
+
     try {
-        // VACUUM INTO copies every table, sqlite_sequence with its counters included, so the
-        // compacted file never gives out an autonumber that the source had given.
-        // The copy is made without waiting for the disk at every step and made durable once,
-        // before anything takes its name: VACUUM INTO otherwise syncs as the source connection does.
-        lite::exec(in.db, "PRAGMA synchronous = OFF", src);
-        lite::Statement vacuum(in.db, "VACUUM INTO ?1", src);
-        const QByteArray dest = destination.toUtf8();
-        sqlite3_bind_text(vacuum.get(), 1, dest.constData(), static_cast<int>(dest.size()), SQLITE_TRANSIENT);
-        vacuum.step(src);
-        vacuum.finalize();
+        if (copyPages) {
+            if (!copyBytes(sourceFile.fd, pageCopy.fd, length))
+                copyNotWritten();
+            ::close(pageCopy.fd);
+            pageCopy.fd = -1;
+        } else {
+            // VACUUM INTO copies every table, sqlite_sequence with its counters included, so the
+            // compacted file never gives out an autonumber that the source had given.
+            // The copy is made without waiting for the disk at every step and made durable once,
+            // before anything takes its name: VACUUM INTO otherwise syncs as the source connection does.
+            lite::exec(in.db, "PRAGMA synchronous = OFF", src);
+            lite::Statement vacuum(in.db, "VACUUM INTO ?1", src);
+            const QByteArray dest = destination.toUtf8();
+            sqlite3_bind_text(vacuum.get(), 1, dest.constData(), static_cast<int>(dest.size()), SQLITE_TRANSIENT);
+            vacuum.step(src);
+            vacuum.finalize();
+        }
 
         RawHandle out;
         if (sqlite3_open_v2(QFile::encodeName(destination).constData(), &out.db,
@@ -279,17 +364,25 @@ std::unique_ptr<Engine::SourceHold> Engine::compactDatabaseHeld(const QString& s
         out.db = nullptr;
         QFile copy(destination);
         if (!copy.open(QIODevice::ReadWrite) || ::fsync(copy.handle()) != 0)
-            fail::raise(3044, QStringLiteral("Не удалось записать на диск сжатую копию '%1'.").arg(destination), src);
+            copyNotWritten();
     } catch (...) {
+        if (pageCopy.fd >= 0)
+            ::close(pageCopy.fd);
+        pageCopy.fd = -1;
         removeWithSidecars(destination);
         throw;
     }
     // In exclusive locking mode the rollback journal of the switch above is kept, emptied, for
-    // the next transaction; there is none, and the file may be renamed while held.
+    // the next transaction; there is none, and the file may be renamed while held. A wal-index
+    // that a reader without the right to clean up left behind means nothing to a file that is
+    // no longer in WAL mode and that nobody can open meanwhile.
     QFile::remove(from + QStringLiteral("-journal"));
+    QFile::remove(from + QStringLiteral("-shm"));
     std::unique_ptr<SourceHold> hold(new SourceHold);
     hold->db_ = in.db;
     in.db = nullptr;
+    hold->sourceFile_ = sourceFile.fd;
+    sourceFile.fd = -1;
     return hold;
 }
 

@@ -231,6 +231,9 @@ class Engine
         friend class Engine;
         SourceHold() = default;
         sqlite3* db_ = nullptr;
+        // A descriptor of the source read besides the engine's own; closing any descriptor of a
+        // file gives up the process's locks on it, so it is closed only after db_.
+        int sourceFile_ = -1;
     };
     std::unique_ptr<SourceHold> compactDatabaseHeld(const QString& source, const QString& destination);
 

@@ -135,19 +135,20 @@ QString Workbook::displayText(int row, int column) const
 
 double Workbook::widthFor(const QString& text)
 {
-    // The default font's digits are one unit wide; capitals and Cyrillic letters a little more.
+    // In units of the default font's digit: capitals a little wider, blanks and stops narrower,
+    // and a character's room for the cell's margins.
     double w = 0;
     for (QChar ch : text) {
         if (ch.isUpper())
-            w += 1.3;
+            w += 1.2;
         else if (ch.isLetter())
-            w += ch.unicode() >= 0x400 ? 1.1 : 1.0;
-        else if (ch == u' ' || ch == u'.' || ch == u',' || ch == u':')
-            w += 0.6;
+            w += ch.unicode() >= 0x400 ? 1.0 : 0.9;
+        else if (ch == u' ' || ch == u'.' || ch == u',' || ch == u':' || ch == u';')
+            w += 0.5;
         else
             w += 1.0;
     }
-    return std::ceil((w + 1.5) * 4) / 4;
+    return std::ceil((w + 1.0) * 4) / 4;
 }
 
 } // namespace office

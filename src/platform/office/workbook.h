@@ -48,6 +48,8 @@ class Workbook
     // column without text keeps its width.
     void autoFit(const CellRange& range);
     void setLandscape(bool on = true) { landscape_ = on; }
+    // Printed from the spreadsheet, the sheet is scaled to the width of one page.
+    void setFitToPageWidth(bool on = true) { fitToWidth_ = on; }
 
     Cell cell(int row, int column) const;
     QString numberFormat(int row, int column) const;
@@ -55,6 +57,7 @@ class Workbook
     HAlign alignment(int row, int column) const;
     std::optional<double> columnWidth(int column) const; // in characters; nothing: the default
     bool landscape() const { return landscape_; }
+    bool fitToPageWidth() const { return fitToWidth_; }
     int lastRow() const;
     int lastColumn() const;
 
@@ -78,6 +81,7 @@ class Workbook
     std::map<Key, Style> styles_;
     std::map<int, double> widths_;
     bool landscape_ = false;
+    bool fitToWidth_ = false;
 };
 
 } // namespace office

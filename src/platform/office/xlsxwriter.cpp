@@ -76,6 +76,8 @@ QString writeXlsx(const Workbook& book, const QString& path)
     }
     if (book.landscape())
         worksheet_set_landscape(ws);
+    if (book.fitToPageWidth())
+        worksheet_fit_to_pages(ws, 1, 0);
     const lxw_error closed = workbook_close(wb);
     if (error != LXW_NO_ERROR)
         return QString::fromUtf8(lxw_strerror(error));

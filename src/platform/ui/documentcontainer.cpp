@@ -23,9 +23,10 @@ namespace
 
 // A preview reads no more than this of a file.
 constexpr qint64 previewLimit = 512 * 1024;
-// Heights in twips: the designed height for a link alone, more for a preview.
+// Heights in twips: the designed height for a link alone, more for a preview (a few lines: the
+// editor's answer rows under it must stay clear of its key row, which does not move).
 constexpr int linkHeight = 615;
-constexpr int previewHeight = 1815;
+constexpr int previewHeight = 1215;
 
 // HTML shown without anything fetched: no image, style sheet or other resource is loaded.
 class InertBrowser : public QTextBrowser

@@ -50,7 +50,9 @@ QLabel* label(QWidget* parent, QAnyStringView name, QAnyStringView text, int lef
 
 QLabel* caption(QWidget* parent, QAnyStringView name, QAnyStringView text, int left, int top, CaptionStyle style)
 {
-    auto* l = new QLabel(text.toString(), parent);
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text.toString());
     l->setObjectName(name.toString());
     applyStyle(l, style);
     l->move(twipsToPixels(left), twipsToPixels(top));

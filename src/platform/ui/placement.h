@@ -20,11 +20,12 @@
 #include "platform/ui/twips.h"
 
 #include <QAnyStringView>
+#include <QLabel>
 #include <QString>
+#include <type_traits>
 
 class QAction;
 class QGroupBox;
-class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -37,9 +38,13 @@ namespace ui
 QWidget* placeWidget(QWidget* widget, QAnyStringView name, int left, int top, int width, int height);
 
 // A new control of type W on parent, named and at its place.
+// Labels show their text as plain text: many of them show stored texts (questions, answers, names),
+// and a stored "<b>" is part of the text, not markup.
 template <class W> W* place(QWidget* parent, QAnyStringView name, int left, int top, int width, int height)
 {
     auto* w = new W(parent);
+    if constexpr (std::is_base_of_v<QLabel, W>)
+        w->setTextFormat(Qt::PlainText);
     placeWidget(w, name, left, top, width, height);
     return w;
 }

@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 
 using namespace dbtest;
 
@@ -144,4 +148,157 @@ TEST_F(Compaction, NeedsADatabaseOfOursAndTheLogin)
     useEngine(files, QStringLiteral("неверный"));
     EXPECT_EQ(errorOf([&] { e.compactDatabase(files.main, compacted(files.main)); }), db::err::notValidAccount);
     EXPECT_FALSE(QFile::exists(compacted(files.main)));
+}
+
+namespace
+{
+
+// What the main database looks like when it is compacted.
+struct SourceState {
+    const char* name;
+    bool deletesRows;       // room left inside the file, which compaction gives back
+    bool rowsLeftInWal;     // committed rows that another program left in the write-ahead log only
+    bool copyOnOtherDevice; // the copy written to another file system than the source's
+};
+
+class CompactionOf : public Compaction, public ::testing::WithParamInterface<SourceState>
+{
+  protected:
+    static QList<QStringList> everything(RawFile& f)
+    {
+        QList<QStringList> out =
+            f.rows(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name"));
+        for (const QString& p :
+             {QStringLiteral("page_size"), QStringLiteral("user_version"), QStringLiteral("application_id"),
+              QStringLiteral("encoding"), QStringLiteral("auto_vacuum")})
+            out << QStringList{p} << f.rows(QStringLiteral("PRAGMA ") + p);
+        for (const QStringList& t :
+             f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")))
+            out << QStringList{t[0]} << f.rows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t[0]));
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_P(CompactionOf, KeepsEveryRowCounterAndSettingInAConsistentCopy)
+{
+    const SourceState& s = GetParam();
+    db::Engine::instance().defaultWorkspace().close();
+    int expectedTests = 0;
+    qint64 expectedCounter = 0;
+    {
+        RawFile f(files.main, false);
+        f.exec(QStringLiteral("DELETE FROM oprosi"));
+        f.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+            "INSERT INTO scenarii(scenario, scencomment) SELECT 'Тест ' || i, printf('%.2000c', 'x') FROM n"));
+        if (s.deletesRows)
+            f.exec(QStringLiteral("DELETE FROM scenarii WHERE scenarioid > 2"));
+        // A counter ahead of the rows, as deleting the newest rows leaves it.
+        f.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = seq + 40 WHERE name = 'scenarii'"));
+        if (!s.deletesRows) {
+            ASSERT_EQ(f.rows(QStringLiteral("PRAGMA freelist_count")), QList<QStringList>({{"0"}}));
+        }
+    }
+    if (s.rowsLeftInWal) {
+        RawFile f(files.main, false);
+        ASSERT_EQ(f.rows(QStringLiteral("PRAGMA journal_mode")), QList<QStringList>({{"wal"}}));
+        sqlite3_db_config(f.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        f.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        f.exec(QStringLiteral("INSERT INTO scenarii(scenario) VALUES ('Только в журнале')"));
+    }
+    {
+        RawFile f(files.main);
+        expectedTests = f.rows(QStringLiteral("SELECT count(*) FROM scenarii"))[0][0].toInt();
+        expectedCounter =
+            f.rows(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'scenarii'"))[0][0].toLongLong();
+    }
+    if (s.rowsLeftInWal) { // reading it must not have put the rows into the file
+        ASSERT_GT(QFileInfo(files.main + QStringLiteral("-wal")).size(), 0);
+    }
+    const qint64 before = QFileInfo(files.main).size() + QFileInfo(files.main + QStringLiteral("-wal")).size();
+
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/ruvidadi-compaction-XXXXXX"));
+    QString copy = compacted(files.main);
+    if (s.copyOnOtherDevice) {
+        if (!elsewhere.isValid() || QStorageInfo(dir.path()).device() == QStorageInfo(elsewhere.path()).device())
+            GTEST_SKIP() << "no second file system at /dev/shm";
+        copy = elsewhere.filePath(QStringLiteral("ZEDO32_c.mdb"));
+    }
+    db::Engine::instance().compactDatabase(files.main, copy);
+    // One file each, nothing beside them (the reads above left the source's wal-index behind).
+    for (const QString& f : {files.main, copy})
+        for (const char* sidecar : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(QFile::exists(f + QString::fromLatin1(sidecar))) << f.toStdString() << sidecar;
+
+    {
+        RawFile result(copy);
+        EXPECT_EQ(result.rows(QStringLiteral("PRAGMA integrity_check")), QList<QStringList>({{"ok"}}));
+        EXPECT_EQ(result.rows(QStringLiteral("PRAGMA journal_mode")), QList<QStringList>({{"wal"}}));
+        EXPECT_EQ(result.rows(QStringLiteral("PRAGMA freelist_count")), QList<QStringList>({{"0"}}));
+        EXPECT_EQ(result.rows(QStringLiteral("SELECT count(*) FROM scenarii")),
+                  QList<QStringList>({{QString::number(expectedTests)}}));
+        EXPECT_EQ(result.rows(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'scenarii'")),
+                  QList<QStringList>({{QString::number(expectedCounter)}}));
+        if (s.rowsLeftInWal) {
+            EXPECT_EQ(result.rows(QStringLiteral("SELECT count(*) FROM scenarii WHERE scenario = 'Только в журнале'")),
+                      QList<QStringList>({{"1"}}));
+        }
+        RawFile source(files.main);
+        EXPECT_EQ(everything(result), everything(source));
+    }
+    if (s.deletesRows) {
+        EXPECT_LT(QFileInfo(copy).size() * 3, before);
+    } else {
+        EXPECT_LE(QFileInfo(copy).size(), before);
+    }
+
+    // In place of the source, the copy goes on numbering where the source left off.
+    QFile::remove(backup(files.main));
+    ASSERT_TRUE(QFile::rename(files.main, backup(files.main)));
+    ASSERT_TRUE(QFile::copy(copy, files.main));
+    auto maindb = openMain();
+    maindb->execute(QStringLiteral("insert into scenarii(scenario) values ('Новый')"));
+    EXPECT_EQ(scalar(*maindb, QStringLiteral("select max(scenarioid) from scenarii")).toLong(), expectedCounter + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, CompactionOf,
+                         ::testing::Values(SourceState{"grownOnly", false, false, false},
+                                           SourceState{"withDeletedRows", true, false, false},
+                                           SourceState{"withRowsInTheLog", false, true, false},
+                                           SourceState{"grownOnlyToAnotherDevice", false, false, true},
+                                           SourceState{"withDeletedRowsToAnotherDevice", true, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Compaction, OtherProgramsCannotReadTheSourceUntilItIsReleased)
+{
+    const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite.isEmpty())
+        GTEST_SKIP() << "no sqlite3 program";
+    db::Engine::instance().defaultWorkspace().close();
+    auto otherProgramReads = [&] {
+        QProcess p;
+        p.start(sqlite, {QStringLiteral("-readonly"), files.main, QStringLiteral("SELECT count(*) FROM voprosi")});
+        return p.waitForFinished(20000) && p.exitCode() == 0 && p.readAllStandardOutput().trimmed() == "5";
+    };
+    // Pages copied as they stand, and the file rebuilt.
+    for (const bool withRoomToGiveBack : {false, true}) {
+        SCOPED_TRACE(withRoomToGiveBack ? "rebuilt" : "copied");
+        {
+            RawFile f(files.main, false);
+            f.exec(QStringLiteral("VACUUM"));
+            if (withRoomToGiveBack)
+                f.exec(QStringLiteral(
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                    "INSERT INTO scenarii(scenario, scencomment) SELECT 'Пусто', printf('%.2000c', 'x') FROM n; "
+                    "DELETE FROM scenarii WHERE scenario = 'Пусто'"));
+            ASSERT_EQ(f.rows(QStringLiteral("PRAGMA freelist_count"))[0][0] != "0", withRoomToGiveBack);
+        }
+        QFile::remove(compacted(files.main));
+        auto hold = db::Engine::instance().compactDatabaseHeld(files.main, compacted(files.main));
+        EXPECT_FALSE(otherProgramReads());
+        hold->release();
+        EXPECT_TRUE(otherProgramReads());
+    }
 }
