@@ -72,7 +72,7 @@ struct Window {
     void clickStatRow(int row) const
     {
         ui::FlexGrid* g = grid();
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(row, 1)).center());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
     }
     // The first part of the results frame that runs into another or out of the frame; empty when
     // every shown part lies inside the frame and apart from the others.
@@ -408,7 +408,7 @@ void tst_frmstat::questionViewFollowsTheClickedRow()
     win.clickStatRow(4);
     // The header row is no row of the statistics: the question of row 4 stays.
     ui::FlexGrid* g = win.grid();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(0, 2)).center());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 2)).center());
     QCOMPARE(g->row(), 4);
     QCOMPARE(win.w->statrow(), 4);
     QCOMPARE(win.label("lblstatvopros")->text(), QStringLiteral("Порядок 4"));

@@ -371,4 +371,13 @@ Connection::Stamp Connection::changeStamp(bool newLook)
     return s;
 }
 
+Connection::Stamp Connection::currentStamp()
+{
+    Stamp s;
+    s.own = ownChanges();
+    s.process = processCommits_ ? *processCommits_ : 0;
+    s.file = dataVersion();
+    return s;
+}
+
 } // namespace db

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace db::jetsql::text {
+namespace db::jetsql::text
+{
 
-namespace {
+namespace
+{
 
 // Decodes one UTF-8 sequence at p (n bytes left); a malformed byte stands for itself.
 char32_t next(const unsigned char*& p, const unsigned char* end)
@@ -135,6 +137,24 @@ int compare(const char* a, int an, const char* b, int bn)
     const auto* pb = reinterpret_cast<const unsigned char*>(b);
     const auto* ea = pa + an;
     const auto* eb = pb + bn;
+    // Sorting compares texts that mostly share a long beginning (group and family names): skip
+    // the bytes both hold alike, then step back to the start of the character they end in.
+    // Every byte that is no continuation byte starts a character (and so does the end), so the
+    // part skipped is made of whole characters with equal weights on both sides.
+    {
+        const auto* start = pa;
+        while (pa < ea && pb < eb && *pa == *pb) {
+            ++pa;
+            ++pb;
+        }
+        const auto continues = [](const unsigned char* p, const unsigned char* end) {
+            return p < end && (*p & 0xC0) == 0x80;
+        };
+        while (pa > start && (continues(pa, ea) || continues(pb, eb))) {
+            --pa;
+            --pb;
+        }
+    }
     while (pa < ea && pb < eb) {
         const unsigned char ca = *pa;
         const unsigned char cb = *pb;

@@ -182,6 +182,8 @@ struct Recordset::Impl {
     int savedPos = 0;
     bool savedDeleted = false;
     std::optional<qint64> reserved;
+    std::vector<int> updateColumns; // the base columns of the last row update, and its statement
+    QByteArray updateSql;
 
     int count() const { return static_cast<int>(keyed ? keys.size() : rows.size()); }
     bool atEof() const { return !deleted && (count() == 0 || pos >= count()); }
@@ -361,7 +363,8 @@ void Recordset::Impl::loadStatic(const jetsql::Translation& tr)
 }
 
 // The current row of a dynaset as things stand: the copy read at open while nothing has changed
-// since, else the row read again by its key. fromFile reads it again whatever the stamps say.
+// since, else the row read again by its key. fromFile asks the file whatever the turn, so that the
+// row is as it is now.
 const std::vector<Value>& Recordset::Impl::row(bool fromFile)
 {
     if (deleted)
@@ -374,12 +377,13 @@ const std::vector<Value>& Recordset::Impl::row(bool fromFile)
     const Connection::Stamp now = c->changeStamp(!looked);
     looked = true;
     const qint64 key = keys[i];
-    if (!fromFile) {
-        if (currentValid && currentKey == key && currentStamp == now)
-            return current;
-        if (now == loadStamp && i < rows.size() && !rows[i].empty())
-            return rows[i];
-    }
+    // From the file: what was read stays good if, with the file asked now, nothing has changed
+    // since (asking the file is cheaper than reading the row).
+    const Connection::Stamp against = fromFile ? c->currentStamp() : now;
+    if (currentValid && currentKey == key && currentStamp == against)
+        return current;
+    if (against == loadStamp && i < rows.size() && !rows[i].empty())
+        return rows[i];
     lite::Statement& st = c->cached(fetchSql, src());
     sqlite3_bind_int64(st.get(), 1, key);
     if (!st.step(src())) {
@@ -772,7 +776,7 @@ void Recordset::update()
     const schema::TableInfo* base = d->c->table(d->baseTable);
     if (!base)
         fail::itemNotFound(d->baseTable, src());
-    QByteArrayList names;
+    std::vector<int> written; // columns of the base table, in the order of their values
     std::vector<Value> values;
     qint64 newRowid = 0;
     bool rowidChanged = false;
@@ -780,12 +784,11 @@ void Recordset::update()
         if (!d->pending[k])
             continue;
         // Two result columns may name one column; the later assignment wins, as it would in a form.
-        const QByteArray q = lite::quoteIdentifier(base->columns[static_cast<size_t>(d->cols[k].baseIndex)].name);
-        const qsizetype existing = names.indexOf(q);
-        if (existing >= 0) {
-            values[static_cast<size_t>(existing)] = *d->pending[k];
+        const auto existing = std::find(written.begin(), written.end(), d->cols[k].baseIndex);
+        if (existing != written.end()) {
+            values[static_cast<size_t>(existing - written.begin())] = *d->pending[k];
         } else {
-            names << q;
+            written.push_back(d->cols[k].baseIndex);
             values.push_back(*d->pending[k]);
         }
         if (d->cols[k].rowidKey && !d->pending[k]->isNull()) {
@@ -793,9 +796,16 @@ void Recordset::update()
             newRowid = d->pending[k]->toLong();
         }
     }
+    auto quotedNames = [&] {
+        QByteArrayList names;
+        for (int bi : written)
+            names << lite::quoteIdentifier(base->columns[static_cast<size_t>(bi)].name);
+        return names;
+    };
     const QByteArray table = lite::quoteIdentifier(d->baseTable);
     sqlite3* db = d->c->handle();
     if (d->mode == Impl::Mode::Add) {
+        QByteArrayList names = quotedNames();
         if (d->reserved) {
             const int key = base->rowidColumn;
             names.prepend(lite::quoteIdentifier(base->columns[static_cast<size_t>(key)].name));
@@ -821,22 +831,39 @@ void Recordset::update()
         d->leaveEdit();
         return;
     }
-    if (!names.isEmpty()) {
-        QByteArrayList sets;
-        for (int i = 0; i < names.size(); ++i)
-            sets << names[i] + " = ?" + QByteArray::number(i + 1);
-        const QByteArray sql =
-            "UPDATE " + table + " SET " + sets.join(", ") + " WHERE _rowid_ = ?" + QByteArray::number(names.size() + 1);
-        lite::Statement& st = d->c->cached(sql, src());
+    if (!written.empty()) {
+        // A walk writes the same columns row after row: the statement text is made once.
+        if (written != d->updateColumns || d->updateSql.isEmpty()) {
+            const QByteArrayList names = quotedNames();
+            QByteArrayList sets;
+            for (int i = 0; i < names.size(); ++i)
+                sets << names[i] + " = ?" + QByteArray::number(i + 1);
+            d->updateSql = "UPDATE " + table + " SET " + sets.join(", ") + " WHERE _rowid_ = ?" +
+                           QByteArray::number(names.size() + 1);
+            d->updateColumns = written;
+        }
+        lite::Statement& st = d->c->cached(d->updateSql, src());
         for (size_t i = 0; i < values.size(); ++i)
             cells::bind(st.get(), static_cast<int>(i) + 1, values[i]);
         sqlite3_bind_int64(st.get(), static_cast<int>(values.size()) + 1, d->keys[static_cast<size_t>(d->pos)]);
+        const Connection::Stamp before = d->c->changeStamp(false);
         st.step(src());
         st.reset();
         if (sqlite3_changes(db) == 0)
             fail::recordDeleted(src());
         if (rowidChanged)
             d->keys[static_cast<size_t>(d->pos)] = newRowid;
+        // A walk that writes row after row (renumbering) would otherwise read every later row
+        // again, as its own write makes the copy read at open look stale. When the copy was
+        // current and this write changed exactly this one row (no trigger, foreign key action or
+        // replaced row), the copy stays good for every other row; this row is read again.
+        const Connection::Stamp after = d->c->changeStamp(false);
+        if (before == d->loadStamp && !base->mayReplace && after.own == before.own + 1 &&
+            after.process == before.process && after.file == before.file) {
+            d->loadStamp = after;
+            if (static_cast<size_t>(d->pos) < d->rows.size())
+                d->rows[static_cast<size_t>(d->pos)].clear();
+        }
     }
     d->currentValid = false;
     d->leaveEdit();

@@ -161,6 +161,7 @@ std::vector<TableInfo> readTables(sqlite3* db)
         TableInfo t;
         t.name = lite::columnText(tables.get(), 0);
         const QString sql = lite::columnText(tables.get(), 1);
+        t.mayReplace = sql.contains(QLatin1String("replace"), Qt::CaseInsensitive);
         lite::Statement info(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)", src);
         const QByteArray name = t.name.toUtf8();
         sqlite3_bind_text(info.get(), 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);

@@ -8,7 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace ui
 {
@@ -66,8 +68,178 @@ QString outOfRange(const char* what, int value, int limit)
 
 } // namespace
 
-FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(2, 2, parent)
+// The cells behind the grid. Texts sit row by row in one vector; colours and alignments, which few
+// cells have, in a map by cell. While the grid does not repaint, a change is only noted and the
+// view hears of all of them at once when repainting comes back on.
+class FlexGrid::Model : public QAbstractTableModel
 {
+  public:
+    explicit Model(QObject* parent) : QAbstractTableModel(parent) {}
+
+    struct Extras {
+        QColor fore;
+        QColor back;
+        std::optional<Qt::Alignment> alignment;
+        bool empty() const { return !fore.isValid() && !back.isValid() && !alignment; }
+    };
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: {
+            const QString& t = text(index.row(), index.column());
+            return t.isEmpty() ? QVariant() : QVariant(t);
+        }
+        case Qt::ForegroundRole:
+        case Qt::BackgroundRole: {
+            const Extras* e = extras(index.row(), index.column());
+            const QColor c = !e ? QColor() : role == Qt::ForegroundRole ? e->fore : e->back;
+            return c.isValid() ? QVariant(QBrush(c)) : QVariant();
+        }
+        case Qt::TextAlignmentRole: {
+            const Extras* e = extras(index.row(), index.column());
+            return e && e->alignment ? QVariant(int(*e->alignment)) : QVariant();
+        }
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    const QString& text(int row, int col) const { return texts_[size_t(row) * size_t(cols_) + size_t(col)]; }
+
+    void setText(int row, int col, const QString& text)
+    {
+        QString& t = texts_[size_t(row) * size_t(cols_) + size_t(col)];
+        if (t == text)
+            return;
+        t = text;
+        changed(row, col);
+    }
+
+    const Extras* extras(int row, int col) const
+    {
+        const auto it = extras_.constFind(key(row, col));
+        return it == extras_.cend() ? nullptr : &*it;
+    }
+
+    template <typename Change> void changeExtras(int row, int col, Change change)
+    {
+        const quint64 k = key(row, col);
+        Extras e = extras_.value(k);
+        change(e);
+        if (e.empty())
+            extras_.remove(k);
+        else
+            extras_.insert(k, e);
+        changed(row, col);
+    }
+
+    void clearCells()
+    {
+        for (QString& t : texts_)
+            t.clear();
+        extras_.clear();
+        if (rows_ > 0 && cols_ > 0)
+            emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+        pending_ = false;
+    }
+
+    void setRows(int n)
+    {
+        if (n == rows_)
+            return;
+        dropExtras([n](int r, int) { return r >= n; });
+        if (n > rows_) {
+            beginInsertRows({}, rows_, n - 1);
+            texts_.resize(size_t(n) * size_t(cols_));
+            rows_ = n;
+            endInsertRows();
+        } else {
+            beginRemoveRows({}, n, rows_ - 1);
+            texts_.resize(size_t(n) * size_t(cols_));
+            texts_.shrink_to_fit();
+            rows_ = n;
+            endRemoveRows();
+        }
+    }
+
+    void setCols(int n)
+    {
+        if (n == cols_)
+            return;
+        dropExtras([n](int, int c) { return c >= n; });
+        std::vector<QString> texts(size_t(rows_) * size_t(n));
+        const int keep = qMin(n, cols_);
+        for (int r = 0; r < rows_; ++r)
+            for (int c = 0; c < keep; ++c)
+                texts[size_t(r) * size_t(n) + size_t(c)] = std::move(texts_[size_t(r) * size_t(cols_) + size_t(c)]);
+        if (n > cols_) {
+            beginInsertColumns({}, cols_, n - 1);
+            texts_ = std::move(texts);
+            cols_ = n;
+            endInsertColumns();
+        } else {
+            beginRemoveColumns({}, n, cols_ - 1);
+            texts_ = std::move(texts);
+            cols_ = n;
+            endRemoveColumns();
+        }
+    }
+
+    // Whether each change is told to the view at once.
+    void setLive(bool on)
+    {
+        live_ = on;
+        if (on && pending_) {
+            pending_ = false;
+            if (rows_ > 0 && cols_ > 0)
+                emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+        }
+    }
+
+  private:
+    static quint64 key(int row, int col) { return (quint64(quint32(row)) << 32) | quint32(col); }
+
+    template <typename Drop> void dropExtras(Drop drop)
+    {
+        for (auto it = extras_.begin(); it != extras_.end();)
+            it = drop(int(it.key() >> 32), int(it.key() & 0xffffffffu)) ? extras_.erase(it) : std::next(it);
+    }
+
+    void changed(int row, int col)
+    {
+        if (live_) {
+            const QModelIndex i = index(row, col);
+            emit dataChanged(i, i);
+        } else {
+            pending_ = true;
+        }
+    }
+
+    int rows_ = 0;
+    int cols_ = 0;
+    std::vector<QString> texts_;
+    QHash<quint64, Extras> extras_;
+    bool live_ = true;
+    bool pending_ = false;
+};
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new Model(this))
+{
+    model_->setRows(2);
+    model_->setCols(2);
+    setModel(model_);
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(0);
@@ -75,7 +247,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(2, 2, parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QTableWidget::setSelectionMode(QAbstractItemView::MultiSelection);
+    QTableView::setSelectionMode(QAbstractItemView::MultiSelection);
     setItemDelegate(new FlexDelegate(this));
     setWordWrap(false);
     for (int c = 0; c < cols(); ++c)
@@ -103,22 +275,14 @@ void FlexGrid::checkCell(int row, int col) const
     checkCol(col);
 }
 
-QTableWidgetItem* FlexGrid::cell(int row, int col)
+int FlexGrid::rows() const
 {
-    checkCell(row, col);
-    QTableWidgetItem* it = item(row, col);
-    if (!it) {
-        it = new QTableWidgetItem;
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        setItem(row, col, it);
-    }
-    return it;
+    return model_->rowCount();
 }
 
-const QTableWidgetItem* FlexGrid::cellIfAny(int row, int col) const
+int FlexGrid::cols() const
 {
-    checkCell(row, col);
-    return item(row, col);
+    return model_->columnCount();
 }
 
 void FlexGrid::setRows(int n)
@@ -126,7 +290,7 @@ void FlexGrid::setRows(int n)
     if (n < 0)
         throw std::out_of_range(outOfRange("row count", n, 0).toStdString());
     const int before = rows();
-    setRowCount(n);
+    model_->setRows(n);
     for (auto it = rowHeights_.begin(); it != rowHeights_.end();)
         it = it.key() >= n ? rowHeights_.erase(it) : std::next(it);
     for (int r = before; r < n; ++r)
@@ -139,7 +303,7 @@ void FlexGrid::setCols(int n)
     if (n < 0)
         throw std::out_of_range(outOfRange("column count", n, 0).toStdString());
     const int before = cols();
-    setColumnCount(n);
+    model_->setCols(n);
     for (auto it = colWidths_.begin(); it != colWidths_.end();)
         it = it.key() >= n ? colWidths_.erase(it) : std::next(it);
     for (auto it = colAlignments_.begin(); it != colAlignments_.end();)
@@ -180,16 +344,14 @@ void FlexGrid::clampState()
 
 QString FlexGrid::textMatrix(int row, int col) const
 {
-    const QTableWidgetItem* it = cellIfAny(row, col);
-    return it ? it->text() : QString();
+    checkCell(row, col);
+    return model_->text(row, col);
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
-    if (!text.isEmpty() || item(row, col))
-        cell(row, col)->setText(text);
-    else
-        checkCell(row, col);
+    checkCell(row, col);
+    model_->setText(row, col, text);
 }
 
 QString FlexGrid::text() const
@@ -204,7 +366,7 @@ void FlexGrid::setText(const QString& text)
 
 void FlexGrid::clear()
 {
-    clearContents();
+    model_->clearCells();
     showSelection();
 }
 
@@ -303,26 +465,28 @@ void FlexGrid::setRowHeight(int row, int twips)
 
 QColor FlexGrid::cellForeColor(int row, int col) const
 {
-    const QTableWidgetItem* it = cellIfAny(row, col);
-    const QVariant v = it ? it->data(Qt::ForegroundRole) : QVariant();
-    return v.isValid() ? v.value<QBrush>().color() : QColor();
+    checkCell(row, col);
+    const Model::Extras* e = model_->extras(row, col);
+    return e ? e->fore : QColor();
 }
 
 void FlexGrid::setCellForeColor(int row, int col, const QColor& color)
 {
-    cell(row, col)->setData(Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
+    checkCell(row, col);
+    model_->changeExtras(row, col, [&](Model::Extras& e) { e.fore = color; });
 }
 
 QColor FlexGrid::cellBackColor(int row, int col) const
 {
-    const QTableWidgetItem* it = cellIfAny(row, col);
-    const QVariant v = it ? it->data(Qt::BackgroundRole) : QVariant();
-    return v.isValid() ? v.value<QBrush>().color() : QColor();
+    checkCell(row, col);
+    const Model::Extras* e = model_->extras(row, col);
+    return e ? e->back : QColor();
 }
 
 void FlexGrid::setCellBackColor(int row, int col, const QColor& color)
 {
-    cell(row, col)->setData(Qt::BackgroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
+    checkCell(row, col);
+    model_->changeExtras(row, col, [&](Model::Extras& e) { e.back = color; });
 }
 
 void FlexGrid::setColAlignment(int col, Qt::Alignment alignment)
@@ -334,24 +498,26 @@ void FlexGrid::setColAlignment(int col, Qt::Alignment alignment)
 
 void FlexGrid::setCellAlignment(int row, int col, Qt::Alignment alignment)
 {
-    cell(row, col)->setData(Qt::TextAlignmentRole, int(alignment));
+    checkCell(row, col);
+    model_->changeExtras(row, col, [&](Model::Extras& e) { e.alignment = alignment; });
 }
 
 Qt::Alignment FlexGrid::cellAlignment(int row, int col) const
 {
-    const QTableWidgetItem* it = cellIfAny(row, col);
-    const QVariant own = it ? it->data(Qt::TextAlignmentRole) : QVariant();
-    if (own.isValid())
-        return Qt::Alignment(own.toInt());
+    checkCell(row, col);
+    const Model::Extras* e = model_->extras(row, col);
+    if (e && e->alignment)
+        return *e->alignment;
     if (colAlignments_.contains(col))
         return colAlignments_.value(col);
-    const bool number = it && readsAsNumber(it->text());
+    const bool number = readsAsNumber(model_->text(row, col));
     return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
 void FlexGrid::setRedraw(bool on)
 {
     redraw_ = on;
+    model_->setLive(on);
     setUpdatesEnabled(on);
     if (on)
         viewport()->update();
@@ -420,7 +586,7 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
 void FlexGrid::keyPressEvent(QKeyEvent* event)
 {
     if (rows() == 0 || cols() == 0)
-        return QTableWidget::keyPressEvent(event);
+        return QTableView::keyPressEvent(event);
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     int r = extend ? rowSel_ : row_;
     int c = extend ? colSel_ : col_;
@@ -446,7 +612,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         c = cols() - 1;
         break;
     default:
-        return QTableWidget::keyPressEvent(event);
+        return QTableView::keyPressEvent(event);
     }
     userMoves(r, c, extend);
     scrollTo(model()->index(r, c));

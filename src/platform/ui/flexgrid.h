@@ -15,12 +15,12 @@
 // Signals are raised for what the user does, not for what the program sets.
 
 #include <QColor>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace ui
 {
 
-class FlexGrid : public QTableWidget
+class FlexGrid : public QTableView
 {
     Q_OBJECT
 
@@ -30,8 +30,8 @@ class FlexGrid : public QTableWidget
     // The design shape of a new grid: 2 rows and 2 columns, one fixed row and one fixed column.
     explicit FlexGrid(QWidget* parent = nullptr);
 
-    int rows() const { return rowCount(); }
-    int cols() const { return columnCount(); }
+    int rows() const;
+    int cols() const;
     // Growing keeps the texts of the cells that remain; shrinking drops the others. The fixed
     // rows and columns, the current cell and the selection are cut back to the new shape.
     void setRows(int n);
@@ -120,13 +120,16 @@ class FlexGrid : public QTableWidget
     void checkCell(int row, int col) const;
     void checkRow(int row) const;
     void checkCol(int col) const;
-    QTableWidgetItem* cell(int row, int col); // made on first use
-    const QTableWidgetItem* cellIfAny(int row, int col) const;
     void clampState();
     void showSelection();
     void userMoves(int row, int col, bool extend);
     void applyColWidth(int col);
     void applyAlignment(int row, int col);
+
+    // Texts in one vector, the rarer colours and alignments by cell: a fill of a million cells
+    // makes no object per cell.
+    class Model;
+    Model* model_;
 
     int fixedRows_ = 1;
     int fixedCols_ = 1;

@@ -135,3 +135,89 @@ INSTANTIATE_TEST_SUITE_P(
         BehindCase{"programUpdateInLoop", Writer::otherProgram, Change::update, true, Seen::atTheNextTurn},
         BehindCase{"programDeleteInLoop", Writer::otherProgram, Change::remove, true, Seen::atTheNextTurn}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A walk that writes row after row through a dynaset (renumbering) keeps trusting the rows read
+// at open for the rows its own write did not touch; whatever else changed them must still show.
+struct WalkCase {
+    const char* name;
+    const char* before;       // run by another program before the set is opened
+    const char* table;        // the set's table, with columns id and name and rows 1 а, 2 б, 3 в
+    const char* firstName;    // written into the first row through the set
+    const char* behind;       // run through another connection of the engine after that write, or ""
+    const char* shownRows[3]; // the names the set shows afterwards, "deleted" for a deleted row
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WritingWalk : public EmptyFilesTest, public ::testing::WithParamInterface<WalkCase>
+{
+};
+
+TEST_P(WritingWalk, ShowsEveryChangeOfTheOtherRows)
+{
+    const WalkCase& c = GetParam();
+    {
+        RawFile raw(files.main, false);
+        raw.exec(QString::fromUtf8(c.before));
+    }
+    auto maindb = openMain();
+    const QString table = QString::fromUtf8(c.table);
+    auto rs = maindb->openRecordset(QStringLiteral("select id, name from %1").arg(table), RecordsetType::Dynaset);
+    ASSERT_EQ(rs->value(1).toText(), QStringLiteral("а"));
+    rs->edit();
+    rs->setValue(1, db::Value(QString::fromUtf8(c.firstName)));
+    rs->update();
+    if (*c.behind)
+        openMain()->execute(QString::fromUtf8(c.behind));
+    for (int i = 0; i < 3; ++i) {
+        const QString shown =
+            errorOf([&] { rs->value(1); }) == 3167 ? QStringLiteral("deleted") : rs->value(1).toText();
+        EXPECT_EQ(shown, QString::fromUtf8(c.shownRows[i])) << "row " << i + 1;
+        rs->moveNext();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, WritingWalk,
+    ::testing::Values(
+        WalkCase{"plain",
+                 "CREATE TABLE w (id INTEGER PRIMARY KEY, name TEXT(50)); "
+                 "INSERT INTO w VALUES (1, 'а'), (2, 'б'), (3, 'в')",
+                 "w",
+                 "я",
+                 "",
+                 {"я", "б", "в"}},
+        WalkCase{"changedByAnotherConnectionAfterward",
+                 "CREATE TABLE w (id INTEGER PRIMARY KEY, name TEXT(50)); "
+                 "INSERT INTO w VALUES (1, 'а'), (2, 'б'), (3, 'в')",
+                 "w",
+                 "я",
+                 "update w set name='ю' where id=3",
+                 {"я", "б", "ю"}},
+        WalkCase{"triggerChangesAnotherRow",
+                 "CREATE TABLE w (id INTEGER PRIMARY KEY, name TEXT(50)); "
+                 "INSERT INTO w VALUES (1, 'а'), (2, 'б'), (3, 'в'); "
+                 "CREATE TRIGGER wt AFTER UPDATE ON w WHEN new.id = 1 BEGIN UPDATE w SET name = 'т' WHERE id = 2; END",
+                 "w",
+                 "я",
+                 "",
+                 {"я", "т", "в"}},
+        WalkCase{"triggerDeletesAnotherRow",
+                 "CREATE TABLE w (id INTEGER PRIMARY KEY, name TEXT(50)); "
+                 "INSERT INTO w VALUES (1, 'а'), (2, 'б'), (3, 'в'); "
+                 "CREATE TRIGGER wt AFTER UPDATE ON w WHEN new.id = 1 BEGIN DELETE FROM w WHERE id = 3; END",
+                 "w",
+                 "я",
+                 "",
+                 {"я", "б", "deleted"}},
+        WalkCase{"conflictReplacesAnotherRow",
+                 "CREATE TABLE r (id INTEGER PRIMARY KEY, name TEXT(50) UNIQUE ON CONFLICT REPLACE); "
+                 "INSERT INTO r VALUES (1, 'а'), (2, 'б'), (3, 'в')",
+                 "r",
+                 "б",
+                 "",
+                 {"б", "deleted", "в"}}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -13,8 +13,8 @@
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
-#include <cstring>
 #include <QStringList>
+#include <cstring>
 #include <map>
 
 // Readable failure messages; internal linkage so that other test files may have their own.
@@ -23,7 +23,8 @@ static void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace {
+namespace
+{
 
 using db::FieldType;
 using db::jetsql::Kind;
@@ -59,19 +60,50 @@ const std::vector<Table>& tables()
                             {"msgzagolovok2", T},  {"msgzagolovok3", T}, {"msgzagolovok4", T}, {"msgzagolovok5", T},
                             {"msgraiting1", M},    {"msgraiting2", M},   {"msgraiting3", M},   {"msgraiting4", M},
                             {"msgraiting5", M},    {"disciplinaid", L},  {"scenauthor", T},    {"prevent2", B}}},
-        {"voprosi", true, {{"voprosid", L}, {"vopros", M}, {"tipotvet", L}, {"heightvopr", L}, {"timevopr", D},
-                           {"numvopr", L}, {"pometka", B}, {"scenarioid", L}, {"tipvopros", L}, {"linkvopros", T}}},
+        {"voprosi",
+         true,
+         {{"voprosid", L},
+          {"vopros", M},
+          {"tipotvet", L},
+          {"heightvopr", L},
+          {"timevopr", D},
+          {"numvopr", L},
+          {"pometka", B},
+          {"scenarioid", L},
+          {"tipvopros", L},
+          {"linkvopros", T}}},
         {"alotveti", true, {{"alotvetid", L}, {"alotvet", T}, {"voprosid", L}, {"alnum", L}}},
         {"sootveti", true, {{"sootvetid", L}, {"sootvet", T}, {"voprosid", L}, {"sonum", L}}},
-        {"vopr_alotveti", true, {{"vopr_alotvetid", L}, {"voprosid", L}, {"alotvetid", L}, {"sootvetid", L},
-                                 {"blok", L}, {"pravilnost", B}, {"pornomer", L}}},
+        {"vopr_alotveti",
+         true,
+         {{"vopr_alotvetid", L},
+          {"voprosid", L},
+          {"alotvetid", L},
+          {"sootvetid", L},
+          {"blok", L},
+          {"pravilnost", B},
+          {"pornomer", L}}},
         {"groupi", true, {{"groupid", L}, {"groupname", T}}},
-        {"polsovateli", true, {{"polsovatelid", L}, {"groupid", L}, {"family", T}, {"name", T}, {"otche", T},
-                               {"parol", T}}},
+        {"polsovateli",
+         true,
+         {{"polsovatelid", L}, {"groupid", L}, {"family", T}, {"name", T}, {"otche", T}, {"parol", T}}},
         {"prava_scen", false, {{"groupid", L}, {"scenarioid", L}, {"date1", D}, {"date2", D}}},
-        {"oprosi", true, {{"oprosid", L}, {"polsovatelid", L}, {"scenarioid", L}, {"datebegin", D}, {"timebegin", D},
-                          {"timeend", D}, {"nvopr", L}, {"npravil", L}, {"procent", F}, {"ocenka", L}, {"zachet", T},
-                          {"scentipcon", L}, {"prerivan", L}, {"ncomputer", T}}},
+        {"oprosi",
+         true,
+         {{"oprosid", L},
+          {"polsovatelid", L},
+          {"scenarioid", L},
+          {"datebegin", D},
+          {"timebegin", D},
+          {"timeend", D},
+          {"nvopr", L},
+          {"npravil", L},
+          {"procent", F},
+          {"ocenka", L},
+          {"zachet", T},
+          {"scentipcon", L},
+          {"prerivan", L},
+          {"ncomputer", T}}},
         {"prertext", true, {{"prerivan", L}, {"text", T}}},
         {"otveti", false, {{"oprosid", L}, {"voprosid", L}, {"al1", L}, {"textotvet", T}, {"itog", L}}},
         {"voprpici", false, {{"voprosid", L}, {"voprpic", Bin}}},
@@ -79,8 +111,9 @@ const std::vector<Table>& tables()
     return t;
 }
 
-class TestSchema : public db::jetsql::Schema {
-public:
+class TestSchema : public db::jetsql::Schema
+{
+  public:
     const Table* find(const QString& name) const
     {
         for (const Table& t : tables())
@@ -110,20 +143,28 @@ public:
 const char* declared(FieldType t)
 {
     switch (t) {
-    case FieldType::Boolean: return "BOOLEAN";
-    case FieldType::Long: return "INTEGER";
-    case FieldType::Double: return "DOUBLE";
-    case FieldType::Date: return "DATETIME";
-    case FieldType::Text: return "VARCHAR(255)";
-    case FieldType::LongBinary: return "BLOB";
-    case FieldType::Memo: return "TEXT";
+    case FieldType::Boolean:
+        return "BOOLEAN";
+    case FieldType::Long:
+        return "INTEGER";
+    case FieldType::Double:
+        return "DOUBLE";
+    case FieldType::Date:
+        return "DATETIME";
+    case FieldType::Text:
+        return "VARCHAR(255)";
+    case FieldType::LongBinary:
+        return "BLOB";
+    case FieldType::Memo:
+        return "TEXT";
     }
     return "TEXT";
 }
 
 // An in-memory database of the system's tables with a few rows, for running translations.
-class JetSql : public ::testing::Test {
-protected:
+class JetSql : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
@@ -147,7 +188,8 @@ protected:
             "(1, 'В1', 1, 2, 1, 1), (2, 'В2', 1, 1, 0, 1), (3, 'В3', 4, 3, 1, 1), (4, 'В4', 1, 1, 1, 2)");
         raw("INSERT INTO alotveti VALUES (10, 'ответ а', 1, 1), (11, 'ответ б', 1, 2), (12, 'слева', 3, 1)");
         raw("INSERT INTO sootveti VALUES (20, 'справа', 3, 1), (21, 'ещё', 3, 2)");
-        raw("INSERT INTO vopr_alotveti VALUES (1, 1, 10, 20, 1, 0, 1), (2, 1, 11, 20, 1, 1, 2), (3, 3, 12, 21, 1, 1, 1)");
+        raw("INSERT INTO vopr_alotveti VALUES (1, 1, 10, 20, 1, 0, 1), (2, 1, 11, 20, 1, 1, 2), (3, 3, 12, 21, 1, 1, "
+            "1)");
         raw("INSERT INTO prertext VALUES (0, 'Идёт'), (1, 'Завершён')");
         raw("INSERT INTO oprosi (oprosid, polsovatelid, scenarioid, datebegin, timebegin, prerivan, ncomputer) VALUES "
             "(7, 1, 1, '2001-06-05 00:00:00', '1899-12-30 10:15:00', 1, 'K1'), "
@@ -228,7 +270,9 @@ void PrintTo(const QueryCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class JetQuery : public JetSql, public ::testing::WithParamInterface<QueryCase> {};
+class JetQuery : public JetSql, public ::testing::WithParamInterface<QueryCase>
+{
+};
 
 TEST_P(JetQuery, yieldsTheRowsJetGave)
 {
@@ -243,120 +287,223 @@ TEST_P(JetQuery, yieldsTheRowsJetGave)
 INSTANTIATE_TEST_SUITE_P(
     Texts, JetQuery,
     ::testing::Values(
-        QueryCase{"keyOrderWithoutOrderBy", "select disciplini.disciplina from disciplini", {"Физика", "алгебра", "Ёлки", "Ежи", "Жуки"}},
-        QueryCase{"russianOrderYoAfterYe", "select disciplini.disciplinaid, disciplini.disciplina from disciplini   order by disciplini.disciplina",
-                  {"2|алгебра", "4|Ежи", "3|Ёлки", "5|Жуки", "1|Физика"}},
-        QueryCase{"orderDescending", "select disciplini.disciplina from disciplini order by disciplini.disciplina desc",
+        QueryCase{"keyOrderWithoutOrderBy",
+                  "select disciplini.disciplina from disciplini",
+                  {"Физика", "алгебра", "Ёлки", "Ежи", "Жуки"}},
+        QueryCase{
+            "russianOrderYoAfterYe",
+            "select disciplini.disciplinaid, disciplini.disciplina from disciplini   order by disciplini.disciplina",
+            {"2|алгебра", "4|Ежи", "3|Ёлки", "5|Жуки", "1|Физика"}},
+        QueryCase{"orderDescending",
+                  "select disciplini.disciplina from disciplini order by disciplini.disciplina desc",
                   {"Физика", "Жуки", "Ёлки", "Ежи", "алгебра"}},
-        QueryCase{"lowerCaseKeywordsIrregularBlanks", "SeLeCt   disciplini.disciplina\tFROM disciplini  WHERE  disciplini.disciplinaid=3  ",
+        QueryCase{"lowerCaseKeywordsIrregularBlanks",
+                  "SeLeCt   disciplini.disciplina\tFROM disciplini  WHERE  disciplini.disciplinaid=3  ",
                   {"Ёлки"}},
-        QueryCase{"equalityIgnoresCyrillicCase", "select disciplini.disciplinaid from disciplini where disciplini.disciplina='ФИЗИКА'", {"1"}},
-        QueryCase{"equalityYoIsNotYe", "select disciplini.disciplinaid from disciplini where disciplini.disciplina='елки'", {}},
-        QueryCase{"notEqualIgnoresCase", "select disciplini.disciplinaid from disciplini where disciplini.disciplina<>'АЛГЕБРА' and disciplini.disciplinaid<4", {"1", "3"}},
-        QueryCase{"columnNamedText", "select prertext.text from prertext  order by prertext.text ", {"Завершён", "Идёт"}},
-        QueryCase{"commaJoinOfSixTables",
-                  "select count(*) as oproskol from oprosi  , prertext  , groupi  , polsovateli  , scenarii , disciplini  "
-                  " where disciplini.disciplinaid=scenarii.disciplinaid and prertext.prerivan=oprosi.prerivan and "
-                  "oprosi.polsovatelid=polsovateli.polsovatelid and polsovateli.groupid=groupi.groupid and scenarii.scenarioid=oprosi.scenarioid",
-                  {"3"}},
-        QueryCase{"orderOnColumnNotSelected", "select polsovateli.family from polsovateli order by polsovateli.groupid desc, polsovateli.family",
+        QueryCase{"equalityIgnoresCyrillicCase",
+                  "select disciplini.disciplinaid from disciplini where disciplini.disciplina='ФИЗИКА'",
+                  {"1"}},
+        QueryCase{"equalityYoIsNotYe",
+                  "select disciplini.disciplinaid from disciplini where disciplini.disciplina='елки'",
+                  {}},
+        QueryCase{"notEqualIgnoresCase",
+                  "select disciplini.disciplinaid from disciplini where disciplini.disciplina<>'АЛГЕБРА' and "
+                  "disciplini.disciplinaid<4",
+                  {"1", "3"}},
+        QueryCase{
+            "columnNamedText", "select prertext.text from prertext  order by prertext.text ", {"Завершён", "Идёт"}},
+        QueryCase{
+            "commaJoinOfSixTables",
+            "select count(*) as oproskol from oprosi  , prertext  , groupi  , polsovateli  , scenarii , disciplini  "
+            " where disciplini.disciplinaid=scenarii.disciplinaid and prertext.prerivan=oprosi.prerivan and "
+            "oprosi.polsovatelid=polsovateli.polsovatelid and polsovateli.groupid=groupi.groupid and "
+            "scenarii.scenarioid=oprosi.scenarioid",
+            {"3"}},
+        QueryCase{"orderOnColumnNotSelected",
+                  "select polsovateli.family from polsovateli order by polsovateli.groupid desc, polsovateli.family",
                   {"Аксёнов", "ёжиков", "Яковлев"}},
-        QueryCase{"tiesInKeyOrder", "select voprosi.voprosid from voprosi order by voprosi.numvopr", {"2", "4", "1", "3"}},
-        QueryCase{"distinctSortedOnItsColumns", "select distinct oprosi.datebegin from oprosi", {"2001-06-05 00:00:00", "2001-06-06 00:00:00"}},
-        QueryCase{"distinctOrderDesc", "select distinct oprosi.datebegin from oprosi  order by oprosi.datebegin desc",
+        QueryCase{
+            "tiesInKeyOrder", "select voprosi.voprosid from voprosi order by voprosi.numvopr", {"2", "4", "1", "3"}},
+        QueryCase{"distinctSortedOnItsColumns",
+                  "select distinct oprosi.datebegin from oprosi",
+                  {"2001-06-05 00:00:00", "2001-06-06 00:00:00"}},
+        QueryCase{"distinctOrderDesc",
+                  "select distinct oprosi.datebegin from oprosi  order by oprosi.datebegin desc",
                   {"2001-06-06 00:00:00", "2001-06-05 00:00:00"}},
-        QueryCase{"distinctInRussianOrder", "select distinct scenarii.scenario from scenarii where scenarii.scenarioid=1 or scenarii.scenarioid=2 order by scenarii.scenario",
+        QueryCase{"distinctInRussianOrder",
+                  "select distinct scenarii.scenario from scenarii where scenarii.scenarioid=1 or "
+                  "scenarii.scenarioid=2 order by scenarii.scenario",
                   {"тест два", "Тест один"}},
-        QueryCase{"countColumnAlias", "select count(voprosi.voprosid) as asallvopros from voprosi   where voprosi.scenarioid=1", {"3"}},
-        QueryCase{"booleanTrueMatchesOne", "select count(voprosi.voprosid) as asnvopros from voprosi   where voprosi.scenarioid=1 and voprosi.pometka=True", {"2"}},
-        QueryCase{"booleanMinusOneMatchesOne", "select voprosi.voprosid from voprosi where voprosi.pometka=-1 and voprosi.scenarioid=1", {"1", "3"}},
+        QueryCase{"countColumnAlias",
+                  "select count(voprosi.voprosid) as asallvopros from voprosi   where voprosi.scenarioid=1",
+                  {"3"}},
+        QueryCase{"booleanTrueMatchesOne",
+                  "select count(voprosi.voprosid) as asnvopros from voprosi   where voprosi.scenarioid=1 and "
+                  "voprosi.pometka=True",
+                  {"2"}},
+        QueryCase{"booleanMinusOneMatchesOne",
+                  "select voprosi.voprosid from voprosi where voprosi.pometka=-1 and voprosi.scenarioid=1",
+                  {"1", "3"}},
         QueryCase{"booleanFalse", "select voprosi.voprosid from voprosi where voprosi.pometka=False", {"2"}},
         QueryCase{"minWithBlankBeforeParenthesis", "select min (sootvetid) as soot from  sootveti  ", {"20"}},
         QueryCase{"firstIsFirstRowInKeyOrder", "select first(sootveti.sootvetid) as firstsoot from sootveti", {"20"}},
-        QueryCase{"firstOfEmptyIsNull", "select first(sootveti.sootvetid) as firstsoot from sootveti where sootveti.voprosid=99", {"~"}},
+        QueryCase{"firstOfEmptyIsNull",
+                  "select first(sootveti.sootvetid) as firstsoot from sootveti where sootveti.voprosid=99",
+                  {"~"}},
         QueryCase{"correlatedScalarSubquery",
-                  "select  polsovateli.family, polsovateli.name, polsovateli.otche,  (select count(voprosi.voprosid)  from voprosi  "
-                  "where voprosi.pometka=True and voprosi.scenarioid=oprosi.scenarioid)  as vopros , oprosi.ncomputer, oprosi.oprosid "
-                  "from  polsovateli  , oprosi  where oprosi.prerivan=0 and polsovateli.polsovatelid=oprosi.polsovatelid order by polsovateli.family",
+                  "select  polsovateli.family, polsovateli.name, polsovateli.otche,  (select count(voprosi.voprosid)  "
+                  "from voprosi  "
+                  "where voprosi.pometka=True and voprosi.scenarioid=oprosi.scenarioid)  as vopros , oprosi.ncomputer, "
+                  "oprosi.oprosid "
+                  "from  polsovateli  , oprosi  where oprosi.prerivan=0 and "
+                  "polsovateli.polsovatelid=oprosi.polsovatelid order by polsovateli.family",
                   {"Аксёнов|||2|K2|5", "ёжиков|Олег||1|K3|6"}},
         QueryCase{"unionAllKeepsOrder",
-                  "select count(*) from otveti where otveti.itog=1 and otveti.oprosid=7 union all select count(*) from otveti where otveti.oprosid=7",
+                  "select count(*) from otveti where otveti.itog=1 and otveti.oprosid=7 union all select count(*) from "
+                  "otveti where otveti.oprosid=7",
                   {"1", "2"}},
         QueryCase{"unionAllOtherWayRound",
-                  "select count(*) from otveti where otveti.oprosid=7 union all select count(*) from otveti where otveti.itog=1 and otveti.oprosid=7",
+                  "select count(*) from otveti where otveti.oprosid=7 union all select count(*) from otveti where "
+                  "otveti.itog=1 and otveti.oprosid=7",
                   {"2", "1"}},
         QueryCase{"unionOrderedByFirstNames",
-                  "select groupi.groupname from groupi union all select polsovateli.family from polsovateli where polsovateli.groupid=2 "
+                  "select groupi.groupname from groupi union all select polsovateli.family from polsovateli where "
+                  "polsovateli.groupid=2 "
                   "order by groupname desc",
                   {"Б-2", "Аксёнов", "а-1"}},
         QueryCase{"unionOfRowsKeepsEachPartInKeyOrder",
-                  "select groupi.groupname from groupi union all select disciplini.disciplina from disciplini where disciplini.disciplinaid>3",
+                  "select groupi.groupname from groupi union all select disciplini.disciplina from disciplini where "
+                  "disciplini.disciplinaid>3",
                   {"Б-2", "а-1", "Ежи", "Жуки"}},
-        QueryCase{"inListWithBlanks", "select oprosi.oprosid from oprosi   where oprosi.oprosid in (7 , 6 ) order by oprosi.oprosid", {"6", "7"}},
-        QueryCase{"longOrChain", "select oprosi.oprosid from oprosi where oprosi.oprosid=5 or oprosi.oprosid=7 or oprosi.oprosid=6", {"5", "6", "7"}},
-        QueryCase{"dateValueOfRegionalText",
-                  "select oprosi.oprosid from oprosi where 1=1 and (datevalue(oprosi.datebegin)=datevalue('05.06.2001') or datevalue(oprosi.datebegin)=datevalue('06.06.2001'))",
+        QueryCase{"inListWithBlanks",
+                  "select oprosi.oprosid from oprosi   where oprosi.oprosid in (7 , 6 ) order by oprosi.oprosid",
+                  {"6", "7"}},
+        QueryCase{"longOrChain",
+                  "select oprosi.oprosid from oprosi where oprosi.oprosid=5 or oprosi.oprosid=7 or oprosi.oprosid=6",
                   {"5", "6", "7"}},
-        QueryCase{"timeValueOfRegionalText", "select oprosi.oprosid from oprosi where (timevalue(oprosi.timebegin)=timevalue('9:00:00'))", {"5"}},
-        QueryCase{"dateColumnComparedWithRegionalText", "select scenarii.scenarioid from scenarii where scenarii.datesozd='12.12.1997'", {"2"}},
-        QueryCase{"dateColumnComparedWithMonthDayYear", "select prava_scen.groupid from prava_scen where prava_scen.date1='02/23/97 0:00:00'", {"1"}},
-        QueryCase{"dateBetween", "select scenarii.scenarioid from scenarii where scenarii.datesozd between '01.01.2000' and '31.12.2001'", {"1"}},
-        QueryCase{"dateGreaterThan", "select scenarii.scenarioid from scenarii where scenarii.datesozd > '1/1/2000'", {"1"}},
+        QueryCase{
+            "dateValueOfRegionalText",
+            "select oprosi.oprosid from oprosi where 1=1 and (datevalue(oprosi.datebegin)=datevalue('05.06.2001') or "
+            "datevalue(oprosi.datebegin)=datevalue('06.06.2001'))",
+            {"5", "6", "7"}},
+        QueryCase{"timeValueOfRegionalText",
+                  "select oprosi.oprosid from oprosi where (timevalue(oprosi.timebegin)=timevalue('9:00:00'))",
+                  {"5"}},
+        QueryCase{"dateColumnComparedWithRegionalText",
+                  "select scenarii.scenarioid from scenarii where scenarii.datesozd='12.12.1997'",
+                  {"2"}},
+        QueryCase{"dateColumnComparedWithMonthDayYear",
+                  "select prava_scen.groupid from prava_scen where prava_scen.date1='02/23/97 0:00:00'",
+                  {"1"}},
+        QueryCase{
+            "dateBetween",
+            "select scenarii.scenarioid from scenarii where scenarii.datesozd between '01.01.2000' and '31.12.2001'",
+            {"1"}},
+        QueryCase{
+            "dateGreaterThan", "select scenarii.scenarioid from scenarii where scenarii.datesozd > '1/1/2000'", {"1"}},
         QueryCase{"dateNotEqual", "select scenarii.scenarioid from scenarii where scenarii.datesozd<>'5.6.01'", {"2"}},
         QueryCase{"dateAtMostAtLeast",
-                  "select oprosi.oprosid from oprosi where oprosi.datebegin<='05.06.2001' and oprosi.timebegin>='10:15' and oprosi.timebegin<'11:00:00'",
+                  "select oprosi.oprosid from oprosi where oprosi.datebegin<='05.06.2001' and "
+                  "oprosi.timebegin>='10:15' and oprosi.timebegin<'11:00:00'",
                   {"7"}},
-        QueryCase{"dateLiteralOnTheLeft", "select scenarii.scenarioid from scenarii where '12/12/1997 0:00:00' = scenarii.datesozd", {"2"}},
-        QueryCase{"dateInList", "select oprosi.oprosid from oprosi where oprosi.datebegin in ('06.06.2001', '1/1/1999')", {"5"}},
-        QueryCase{"hashDateLiteral", "select scenarii.scenarioid from scenarii where scenarii.datesozd = #12/12/1997#", {"2"}},
+        QueryCase{"dateLiteralOnTheLeft",
+                  "select scenarii.scenarioid from scenarii where '12/12/1997 0:00:00' = scenarii.datesozd",
+                  {"2"}},
+        QueryCase{"dateInList",
+                  "select oprosi.oprosid from oprosi where oprosi.datebegin in ('06.06.2001', '1/1/1999')",
+                  {"5"}},
+        QueryCase{"hashDateLiteral",
+                  "select scenarii.scenarioid from scenarii where scenarii.datesozd = #12/12/1997#",
+                  {"2"}},
         QueryCase{"selectStar", "select * from sootveti where sootveti.voprosid=3", {"20|справа|3|1", "21|ещё|3|2"}},
-        QueryCase{"tableStar", "select alotveti.* from alotveti where alotveti.voprosid=1 order by alotveti.alotvetid",
+        QueryCase{"tableStar",
+                  "select alotveti.* from alotveti where alotveti.voprosid=1 order by alotveti.alotvetid",
                   {"10|ответ а|1|1", "11|ответ б|1|2"}},
         QueryCase{"keyRowsOfThreeTables",
-                  "select vopr_alotveti.alotvetid, alotveti.alnum, vopr_alotveti.sootvetid, sootveti.sonum from vopr_alotveti, alotveti, sootveti "
-                  "where alotveti.alotvetid=vopr_alotveti.alotvetid and sootveti.sootvetid=vopr_alotveti.sootvetid and vopr_alotveti.voprosid=3 "
+                  "select vopr_alotveti.alotvetid, alotveti.alnum, vopr_alotveti.sootvetid, sootveti.sonum from "
+                  "vopr_alotveti, alotveti, sootveti "
+                  "where alotveti.alotvetid=vopr_alotveti.alotvetid and sootveti.sootvetid=vopr_alotveti.sootvetid and "
+                  "vopr_alotveti.voprosid=3 "
                   "and vopr_alotveti.pravilnost=True order by alotveti.alnum",
                   {"12|1|21|2"}},
-        QueryCase{"joinWithoutOrderInKeyOrder",
-                  "select  vopr_alotveti.pravilnost, alotveti.alotvetid, alotveti.alotvet from alotveti  , vopr_alotveti   "
-                  "where vopr_alotveti.alotvetid=alotveti.alotvetid and vopr_alotveti.voprosid=1",
-                  {"0|10|ответ а", "1|11|ответ б"}},
-        QueryCase{"selectDistinctOfJoin",
-                  "select distinct sootveti.sootvetid, sootveti.sootvet, sootveti.sonum  from sootveti  , vopr_alotveti   "
-                  "where vopr_alotveti.sootvetid=sootveti.sootvetid and vopr_alotveti.voprosid=1 order by sootveti.sonum",
-                  {"20|справа|1"}},
-        QueryCase{"bareColumnsOfOneTable", "select scenarioid,scenario ,disciplinaid from scenarii  where scenarii.scenarioid=2", {"2|тест два|1"}},
-        QueryCase{"textWithApostropheAndSpecials", "select count(*) from disciplini where disciplini.disciplina='a''b\"c&d#e*f%g'", {"0"}},
-        QueryCase{"isNull", "select oprosi.oprosid from oprosi where oprosi.timeend is null and oprosi.prerivan=0", {"5", "6"}},
-        QueryCase{"isNotNull", "select otveti.oprosid from otveti where not otveti.al1 is null and otveti.itog is not null", {"7", "7", "5"}},
-        QueryCase{"likeWithStar", "select disciplini.disciplinaid from disciplini where disciplini.disciplina like 'е*'", {"4"}},
-        QueryCase{"likeWithQuestionMark", "select disciplini.disciplinaid from disciplini where disciplini.disciplina like '?ук?'", {"5"}},
-        QueryCase{"notLike", "select disciplini.disciplinaid from disciplini where disciplini.disciplina not like '*и*'", {"2"}},
-        QueryCase{"ampersandJoinsText", "select polsovateli.family & ' ' & polsovateli.name as fio from polsovateli where polsovateli.polsovatelid=1",
+        QueryCase{
+            "joinWithoutOrderInKeyOrder",
+            "select  vopr_alotveti.pravilnost, alotveti.alotvetid, alotveti.alotvet from alotveti  , vopr_alotveti   "
+            "where vopr_alotveti.alotvetid=alotveti.alotvetid and vopr_alotveti.voprosid=1",
+            {"0|10|ответ а", "1|11|ответ б"}},
+        QueryCase{
+            "selectDistinctOfJoin",
+            "select distinct sootveti.sootvetid, sootveti.sootvet, sootveti.sonum  from sootveti  , vopr_alotveti   "
+            "where vopr_alotveti.sootvetid=sootveti.sootvetid and vopr_alotveti.voprosid=1 order by sootveti.sonum",
+            {"20|справа|1"}},
+        QueryCase{"bareColumnsOfOneTable",
+                  "select scenarioid,scenario ,disciplinaid from scenarii  where scenarii.scenarioid=2",
+                  {"2|тест два|1"}},
+        QueryCase{"textWithApostropheAndSpecials",
+                  "select count(*) from disciplini where disciplini.disciplina='a''b\"c&d#e*f%g'",
+                  {"0"}},
+        QueryCase{"isNull",
+                  "select oprosi.oprosid from oprosi where oprosi.timeend is null and oprosi.prerivan=0",
+                  {"5", "6"}},
+        QueryCase{"isNotNull",
+                  "select otveti.oprosid from otveti where not otveti.al1 is null and otveti.itog is not null",
+                  {"7", "7", "5"}},
+        QueryCase{"likeWithStar",
+                  "select disciplini.disciplinaid from disciplini where disciplini.disciplina like 'е*'",
+                  {"4"}},
+        QueryCase{"likeWithQuestionMark",
+                  "select disciplini.disciplinaid from disciplini where disciplini.disciplina like '?ук?'",
+                  {"5"}},
+        QueryCase{"notLike",
+                  "select disciplini.disciplinaid from disciplini where disciplini.disciplina not like '*и*'",
+                  {"2"}},
+        QueryCase{"ampersandJoinsText",
+                  "select polsovateli.family & ' ' & polsovateli.name as fio from polsovateli where "
+                  "polsovateli.polsovatelid=1",
                   {"Яковлев Иван"}},
         QueryCase{"divisionIsFloatingPoint", "select 7/2 as half", {"3.5"}},
         QueryCase{"precedenceKept", "select 2+3*4 as a, (2+3)*4 as b, 10-2-3 as c, 2 & 3+4 as d", {"14|20|5|27"}},
         QueryCase{"doubleNegation", "select 5 - -3 as a, - -3 as b, -(-3) as c", {"8|3|3"}},
-        QueryCase{"aliasInOrderBy", "select voprosi.numvopr as n from voprosi where voprosi.scenarioid=1 order by n desc", {"3", "2", "1"}},
-        QueryCase{"existsSubquery", "select groupi.groupname from groupi where exists (select * from polsovateli where polsovateli.groupid=groupi.groupid and polsovateli.name='')",
+        QueryCase{"aliasInOrderBy",
+                  "select voprosi.numvopr as n from voprosi where voprosi.scenarioid=1 order by n desc",
+                  {"3", "2", "1"}},
+        QueryCase{"existsSubquery",
+                  "select groupi.groupname from groupi where exists (select * from polsovateli where "
+                  "polsovateli.groupid=groupi.groupid and polsovateli.name='')",
                   {"а-1"}},
-        QueryCase{"inSubquery", "select scenarii.scenarioid from scenarii where scenarii.scenarioid in (select voprosi.scenarioid from voprosi where voprosi.tipotvet=4)", {"1"}},
-        QueryCase{"innerJoin", "select polsovateli.family, groupi.groupname from polsovateli inner join groupi on polsovateli.groupid=groupi.groupid where groupi.groupid=1",
+        QueryCase{"inSubquery",
+                  "select scenarii.scenarioid from scenarii where scenarii.scenarioid in (select voprosi.scenarioid "
+                  "from voprosi where voprosi.tipotvet=4)",
+                  {"1"}},
+        QueryCase{"innerJoin",
+                  "select polsovateli.family, groupi.groupname from polsovateli inner join groupi on "
+                  "polsovateli.groupid=groupi.groupid where groupi.groupid=1",
                   {"Яковлев|Б-2", "ёжиков|Б-2"}},
         QueryCase{"nestedJoins",
-                  "select polsovateli.family, oprosi.oprosid from (polsovateli inner join groupi on polsovateli.groupid=groupi.groupid) "
-                  "inner join oprosi on oprosi.polsovatelid=polsovateli.polsovatelid where groupi.groupname='б-2' order by oprosi.oprosid",
+                  "select polsovateli.family, oprosi.oprosid from (polsovateli inner join groupi on "
+                  "polsovateli.groupid=groupi.groupid) "
+                  "inner join oprosi on oprosi.polsovatelid=polsovateli.polsovatelid where groupi.groupname='б-2' "
+                  "order by oprosi.oprosid",
                   {"ёжиков|6", "Яковлев|7"}},
         QueryCase{"leftJoinKeepsUnmatched",
-                  "select groupi.groupname, polsovateli.family from groupi left join polsovateli on polsovateli.groupid=groupi.groupid "
+                  "select groupi.groupname, polsovateli.family from groupi left join polsovateli on "
+                  "polsovateli.groupid=groupi.groupid "
                   "and polsovateli.name='Олег'",
                   {"Б-2|ёжиков", "а-1|~"}},
-        QueryCase{"tableAlias", "select p.family from polsovateli as p, groupi g where p.groupid=g.groupid and g.groupname='А-1'", {"Аксёнов"}},
+        QueryCase{"tableAlias",
+                  "select p.family from polsovateli as p, groupi g where p.groupid=g.groupid and g.groupname='А-1'",
+                  {"Аксёнов"}},
         QueryCase{"topN", "select top 2 voprosi.voprosid from voprosi order by voprosi.voprosid desc", {"4", "3"}},
-        QueryCase{"groupByOrdersGroups", "select otveti.oprosid, count(*) as n from otveti group by otveti.oprosid", {"5|1", "7|2"}},
-        QueryCase{"textPlusText", "select disciplini.disciplina + '!' as x from disciplini where disciplini.disciplinaid=5", {"Жуки!"}},
-        QueryCase{"semicolonAtEnd", "select disciplini.disciplinaid from disciplini where disciplini.disciplinaid=2;", {"2"}},
-        QueryCase{"bracketedNames", "select [disciplini].[disciplina] from [disciplini] where [disciplinaid]=5", {"Жуки"}},
+        QueryCase{"groupByOrdersGroups",
+                  "select otveti.oprosid, count(*) as n from otveti group by otveti.oprosid",
+                  {"5|1", "7|2"}},
+        QueryCase{"textPlusText",
+                  "select disciplini.disciplina + '!' as x from disciplini where disciplini.disciplinaid=5",
+                  {"Жуки!"}},
+        QueryCase{
+            "semicolonAtEnd", "select disciplini.disciplinaid from disciplini where disciplini.disciplinaid=2;", {"2"}},
+        QueryCase{
+            "bracketedNames", "select [disciplini].[disciplina] from [disciplini] where [disciplinaid]=5", {"Жуки"}},
         QueryCase{"doubleQuotedText", "select count(*) from disciplini where disciplini.disciplina=\"жуки\"", {"1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -374,7 +521,9 @@ void PrintTo(const WriteCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class JetWrite : public JetSql, public ::testing::WithParamInterface<WriteCase> {};
+class JetWrite : public JetSql, public ::testing::WithParamInterface<WriteCase>
+{
+};
 
 TEST_P(JetWrite, leavesTheRowsJetLeft)
 {
@@ -389,58 +538,97 @@ TEST_P(JetWrite, leavesTheRowsJetLeft)
 INSTANTIATE_TEST_SUITE_P(
     Texts, JetWrite,
     ::testing::Values(
-        WriteCase{"insertTextLiteral", "insert into disciplini(disciplina) values ( 'Новая ''кавычка''')",
-                  "SELECT disciplina FROM disciplini WHERE disciplinaid = 6", {"Новая 'кавычка'"}},
-        WriteCase{"insertLineBreaksAndSpecials", "insert into disciplini(disciplina) values ( 'a\r\nb\"&#*%')",
-                  "SELECT disciplina = 'a' || char(13, 10) || 'b\"&#*%' FROM disciplini WHERE disciplinaid = 6", {"1"}},
+        WriteCase{"insertTextLiteral",
+                  "insert into disciplini(disciplina) values ( 'Новая ''кавычка''')",
+                  "SELECT disciplina FROM disciplini WHERE disciplinaid = 6",
+                  {"Новая 'кавычка'"}},
+        WriteCase{"insertLineBreaksAndSpecials",
+                  "insert into disciplini(disciplina) values ( 'a\r\nb\"&#*%')",
+                  "SELECT disciplina = 'a' || char(13, 10) || 'b\"&#*%' FROM disciplini WHERE disciplinaid = 6",
+                  {"1"}},
         WriteCase{"insertNegativeNumbers",
-                  "insert into scenarii(scenario, scenauthor, scencomment, datesozd, timescen, naprav, indik, limvopr, limscen, criteria3, criteria4, "
-                  "criteria5, criteriazachet, tipcon, porvoprosov, tipnum, numproc, numvop, disciplinaid, prevent2) values ( 'Т', 'А', '', '05.06.2001', "
+                  "insert into scenarii(scenario, scenauthor, scencomment, datesozd, timescen, naprav, indik, limvopr, "
+                  "limscen, criteria3, criteria4, "
+                  "criteria5, criteriazachet, tipcon, porvoprosov, tipnum, numproc, numvop, disciplinaid, prevent2) "
+                  "values ( 'Т', 'А', '', '05.06.2001', "
                   "'0:30:00', True, False, True, False, -5, 60, -70, 50, 0, 1, 0, 100, 20, 1, False)",
-                  "SELECT scenario, datesozd, timescen, naprav, indik, limvopr, limscen, criteria3, criteria5, prevent2 FROM scenarii WHERE scenarioid = 3",
+                  "SELECT scenario, datesozd, timescen, naprav, indik, limvopr, limscen, criteria3, criteria5, "
+                  "prevent2 FROM scenarii WHERE scenarioid = 3",
                   {"Т|2001-06-05 00:00:00|1899-12-30 00:30:00|1|0|1|0|-5|-70|0"}},
         WriteCase{"updateWithDateAndTime",
-                  "update scenarii set scenario='Тест один', scenauthor='', scencomment='', criteria3=1, criteria4=2, criteria5=3, criteriazachet=4, "
-                  "datesozd='23.02.1997', timescen='1:15', naprav=False, indik=True, limvopr=False, limscen=True, tipcon=2, porvoprosov=1, tipnum=1, "
+                  "update scenarii set scenario='Тест один', scenauthor='', scencomment='', criteria3=1, criteria4=2, "
+                  "criteria5=3, criteriazachet=4, "
+                  "datesozd='23.02.1997', timescen='1:15', naprav=False, indik=True, limvopr=False, limscen=True, "
+                  "tipcon=2, porvoprosov=1, tipnum=1, "
                   "numproc=50, numvop=10, prevent2=True where scenarii.scenarioid=1",
                   "SELECT datesozd, timescen, naprav, indik, prevent2, tipcon FROM scenarii WHERE scenarioid = 1",
                   {"1997-02-23 00:00:00|1899-12-30 01:15:00|0|1|1|2"}},
         WriteCase{"insertAccessRowClosed",
-                  "insert into prava_scen ( groupid, scenarioid, date1, date2) values (1 ,2, '12/12/97 0:00:00', '12/12/97 0:00:00' )",
-                  "SELECT date1, date2 FROM prava_scen WHERE groupid = 1 AND scenarioid = 2", {"1997-12-12 00:00:00|1997-12-12 00:00:00"}},
+                  "insert into prava_scen ( groupid, scenarioid, date1, date2) values (1 ,2, '12/12/97 0:00:00', "
+                  "'12/12/97 0:00:00' )",
+                  "SELECT date1, date2 FROM prava_scen WHERE groupid = 1 AND scenarioid = 2",
+                  {"1997-12-12 00:00:00|1997-12-12 00:00:00"}},
         WriteCase{"updateAccessRowOpen",
-                  "update prava_scen set date1='02/23/97 0:00:00' ,date2='12/12/2015 0:00:00' where scenarioid=1 and groupid=2",
-                  "SELECT date1, date2 FROM prava_scen WHERE groupid = 2", {"1997-02-23 00:00:00|2015-12-12 00:00:00"}},
+                  "update prava_scen set date1='02/23/97 0:00:00' ,date2='12/12/2015 0:00:00' where scenarioid=1 and "
+                  "groupid=2",
+                  "SELECT date1, date2 FROM prava_scen WHERE groupid = 2",
+                  {"1997-02-23 00:00:00|2015-12-12 00:00:00"}},
         WriteCase{"updateAccessRowRegional",
-                  "update prava_scen set date1='05.06.2001 8:30:00', date2='06.06.2001 17:00:00' where scenarioid=1 and groupid=2",
-                  "SELECT date1, date2 FROM prava_scen WHERE groupid = 2", {"2001-06-05 08:30:00|2001-06-06 17:00:00"}},
+                  "update prava_scen set date1='05.06.2001 8:30:00', date2='06.06.2001 17:00:00' where scenarioid=1 "
+                  "and groupid=2",
+                  "SELECT date1, date2 FROM prava_scen WHERE groupid = 2",
+                  {"2001-06-05 08:30:00|2001-06-06 17:00:00"}},
         WriteCase{"insertQuestionWithTime",
-                  "insert into voprosi(vopros, tipotvet, numvopr, scenarioid, pometka, heightvopr, timevopr) values ('Q' , 1 , 5 , 2 ,1, 1, '00:01:00')",
-                  "SELECT timevopr, pometka, heightvopr FROM voprosi WHERE voprosid = 5", {"1899-12-30 00:01:00|1|1"}},
+                  "insert into voprosi(vopros, tipotvet, numvopr, scenarioid, pometka, heightvopr, timevopr) values "
+                  "('Q' , 1 , 5 , 2 ,1, 1, '00:01:00')",
+                  "SELECT timevopr, pometka, heightvopr FROM voprosi WHERE voprosid = 5",
+                  {"1899-12-30 00:01:00|1|1"}},
         WriteCase{"booleanWrittenAsMinusOneStoredAsOne",
-                  "insert into vopr_alotveti( voprosid, alotvetid, sootvetid, blok, pravilnost, pornomer) values(1 , 10 ,20 , 1 , -1 ,0)",
-                  "SELECT pravilnost FROM vopr_alotveti WHERE vopr_alotvetid = 4", {"1"}},
+                  "insert into vopr_alotveti( voprosid, alotvetid, sootvetid, blok, pravilnost, pornomer) values(1 , "
+                  "10 ,20 , 1 , -1 ,0)",
+                  "SELECT pravilnost FROM vopr_alotveti WHERE vopr_alotvetid = 4",
+                  {"1"}},
         WriteCase{"keyRowInsertWithOddBlanks",
-                  "insert into vopr_alotveti(voprosid, alotvetid, sootvetid , pravilnost, blok, pornomer) values(3 , 12 ,21 , 1 , 1 ,2)",
-                  "SELECT voprosid, alotvetid, sootvetid, pravilnost, blok, pornomer FROM vopr_alotveti WHERE vopr_alotvetid = 4", {"3|12|21|1|1|2"}},
-        WriteCase{"deleteTwoBlanks", "delete  from disciplini where disciplini.disciplinaid=2", "SELECT count(*) FROM disciplini", {"4"}},
-        WriteCase{"deleteTableStar", "delete otveti.*  from otveti  where otveti.voprosid in (1 , 5 )", "SELECT oprosid, voprosid FROM otveti", {"7|2"}},
-        WriteCase{"deleteOrChain", "delete from oprosi where oprosi.oprosid=7 or oprosi.oprosid=5", "SELECT oprosid FROM oprosi", {"6"}},
-        WriteCase{"updateTextCaseInsensitiveWhere", "update groupi set groupname='В-3' where groupi.groupname='б-2'",
-                  "SELECT groupname FROM groupi ORDER BY groupid", {"В-3", "а-1"}},
-        WriteCase{"updateUserTexts",
-                  "update polsovateli set family='О''Нил', name='', otche='', parol='p' where polsovateli.polsovatelid=2",
-                  "SELECT family, name, parol FROM polsovateli WHERE polsovatelid = 2", {"О'Нил||p"}},
-        WriteCase{"insertSelect", "insert into groupi (groupname) select disciplini.disciplina from disciplini where disciplini.disciplinaid>3",
-                  "SELECT groupname FROM groupi WHERE groupid > 2 ORDER BY groupid", {"Ежи", "Жуки"}}),
+                  "insert into vopr_alotveti(voprosid, alotvetid, sootvetid , pravilnost, blok, pornomer) values(3 , "
+                  "12 ,21 , 1 , 1 ,2)",
+                  "SELECT voprosid, alotvetid, sootvetid, pravilnost, blok, pornomer FROM vopr_alotveti WHERE "
+                  "vopr_alotvetid = 4",
+                  {"3|12|21|1|1|2"}},
+        WriteCase{"deleteTwoBlanks",
+                  "delete  from disciplini where disciplini.disciplinaid=2",
+                  "SELECT count(*) FROM disciplini",
+                  {"4"}},
+        WriteCase{"deleteTableStar",
+                  "delete otveti.*  from otveti  where otveti.voprosid in (1 , 5 )",
+                  "SELECT oprosid, voprosid FROM otveti",
+                  {"7|2"}},
+        WriteCase{"deleteOrChain",
+                  "delete from oprosi where oprosi.oprosid=7 or oprosi.oprosid=5",
+                  "SELECT oprosid FROM oprosi",
+                  {"6"}},
+        WriteCase{"updateTextCaseInsensitiveWhere",
+                  "update groupi set groupname='В-3' where groupi.groupname='б-2'",
+                  "SELECT groupname FROM groupi ORDER BY groupid",
+                  {"В-3", "а-1"}},
+        WriteCase{
+            "updateUserTexts",
+            "update polsovateli set family='О''Нил', name='', otche='', parol='p' where polsovateli.polsovatelid=2",
+            "SELECT family, name, parol FROM polsovateli WHERE polsovatelid = 2",
+            {"О'Нил||p"}},
+        WriteCase{"insertSelect",
+                  "insert into groupi (groupname) select disciplini.disciplina from disciplini where "
+                  "disciplini.disciplinaid>3",
+                  "SELECT groupname FROM groupi WHERE groupid > 2 ORDER BY groupid",
+                  {"Ежи", "Жуки"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- What the translation tells the engine ----
 
 TEST_F(JetSql, resultNamesAreBareAndTypesDeclared)
 {
-    const auto t = tr(QStringLiteral("select prertext.text, oprosi.datebegin, count(*), oprosi.procent as p, "
-                                     "min(oprosi.oprosid) as m from oprosi, prertext where prertext.prerivan=oprosi.prerivan"));
+    const auto t =
+        tr(QStringLiteral("select prertext.text, oprosi.datebegin, count(*), oprosi.procent as p, "
+                          "min(oprosi.oprosid) as m from oprosi, prertext where prertext.prerivan=oprosi.prerivan"));
     EXPECT_EQ(t.kind, Kind::Select);
     EXPECT_EQ(t.resultNames, list({"text", "datebegin", "Expr1000", "p", "m"}));
     ASSERT_EQ(t.resultTypes.size(), 5u);
@@ -553,7 +741,8 @@ TEST_F(JetSql, thousandsOfOrsOnOneColumnRunAsOneList)
 
 TEST_F(JetSql, deepNestingIsRefusedNotCrashed)
 {
-    const QString deep = QStringLiteral("select ") + QString(5000, u'(') + u'1' + QString(5000, u')') + QStringLiteral(" as x");
+    const QString deep =
+        QStringLiteral("select ") + QString(5000, u'(') + u'1' + QString(5000, u')') + QStringLiteral(" as x");
     try {
         tr(deep);
         ADD_FAILURE() << "translated";
@@ -561,7 +750,8 @@ TEST_F(JetSql, deepNestingIsRefusedNotCrashed)
         EXPECT_EQ(e.number(), db::err::syntaxError);
         EXPECT_TRUE(e.description().contains(QStringLiteral("вложенность"))) << e.description().toStdString();
     }
-    const QString fine = QStringLiteral("select ") + QString(50, u'(') + u'1' + QString(50, u')') + QStringLiteral(" as x");
+    const QString fine =
+        QStringLiteral("select ") + QString(50, u'(') + u'1' + QString(50, u')') + QStringLiteral(" as x");
     EXPECT_EQ(rows(tr(fine).sql), list({"1"}));
 }
 
@@ -589,7 +779,9 @@ void PrintTo(const RefusalCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class JetRefusal : public JetSql, public ::testing::WithParamInterface<RefusalCase> {};
+class JetRefusal : public JetSql, public ::testing::WithParamInterface<RefusalCase>
+{
+};
 
 TEST_P(JetRefusal, raisesAnEngineError)
 {
@@ -619,10 +811,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"bangSeparator", "select groupi!groupname from groupi", db::err::syntaxError},
         RefusalCase{"distinctRow", "select distinctrow groupi.groupname from groupi", db::err::syntaxError},
         RefusalCase{"subqueryInFrom", "select * from (select * from groupi)", db::err::syntaxError},
-        RefusalCase{"orderInsideUnion", "select groupi.groupid from groupi order by groupi.groupid union all select groupi.groupid from groupi", db::err::syntaxError},
-        RefusalCase{"unionOfDifferentWidths", "select groupi.groupid from groupi union all select groupi.groupid, groupi.groupname from groupi", db::err::syntaxError},
-        RefusalCase{"unionOrderedByOtherName", "select groupi.groupname from groupi union all select polsovateli.family from polsovateli "
-                    "order by family", db::err::syntaxError},
+        RefusalCase{
+            "orderInsideUnion",
+            "select groupi.groupid from groupi order by groupi.groupid union all select groupi.groupid from groupi",
+            db::err::syntaxError},
+        RefusalCase{"unionOfDifferentWidths",
+                    "select groupi.groupid from groupi union all select groupi.groupid, groupi.groupname from groupi",
+                    db::err::syntaxError},
+        RefusalCase{"unionOrderedByOtherName",
+                    "select groupi.groupname from groupi union all select polsovateli.family from polsovateli "
+                    "order by family",
+                    db::err::syntaxError},
         RefusalCase{"identityElsewhere", "select @@identity + 1", db::err::syntaxError},
         RefusalCase{"unknownTable", "select * from nosuchtable", db::jetsql::errUnknownTable},
         RefusalCase{"unknownColumn", "select groupi.nosuch from groupi", db::jetsql::errUnknownField},
@@ -630,14 +829,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"unknownBareColumn", "select nosuch from groupi", db::jetsql::errUnknownField},
         RefusalCase{"ambiguousBareColumn", "select groupid from groupi, polsovateli", db::jetsql::errAmbiguousField},
         RefusalCase{"insertUnknownColumn", "insert into groupi(nosuch) values (1)", db::jetsql::errUnknownField},
-        RefusalCase{"insertTooManyValues", "insert into groupi(groupname) values ('a', 'b')", db::jetsql::errValueCount},
-        RefusalCase{"insertTooFewValues", "insert into prava_scen ( groupid, scenarioid, date1, date2) values (1 ,2, '12/12/97' )",
+        RefusalCase{"insertTooManyValues", "insert into groupi(groupname) values ('a', 'b')",
                     db::jetsql::errValueCount},
-        RefusalCase{"dateTextThatIsNoDate", "update prava_scen set date1='31.02.2000 0:00:00' where groupid=1", db::jetsql::errConversion},
-        RefusalCase{"insertWordIntoDate", "insert into prava_scen ( groupid, scenarioid, date1, date2) values (1 ,2, 'вчера', '' )",
+        RefusalCase{"insertTooFewValues",
+                    "insert into prava_scen ( groupid, scenarioid, date1, date2) values (1 ,2, '12/12/97' )",
+                    db::jetsql::errValueCount},
+        RefusalCase{"dateTextThatIsNoDate", "update prava_scen set date1='31.02.2000 0:00:00' where groupid=1",
                     db::jetsql::errConversion},
-        RefusalCase{"dateComparedWithWord", "select * from scenarii where scenarii.datesozd='вчера'", db::jetsql::errTypeMismatch},
-        RefusalCase{"dateValueOfWord", "select * from oprosi where datevalue(oprosi.datebegin)=datevalue('нет')", db::jetsql::errTypeMismatch},
+        RefusalCase{"insertWordIntoDate",
+                    "insert into prava_scen ( groupid, scenarioid, date1, date2) values (1 ,2, 'вчера', '' )",
+                    db::jetsql::errConversion},
+        RefusalCase{"dateComparedWithWord", "select * from scenarii where scenarii.datesozd='вчера'",
+                    db::jetsql::errTypeMismatch},
+        RefusalCase{"dateValueOfWord", "select * from oprosi where datevalue(oprosi.datebegin)=datevalue('нет')",
+                    db::jetsql::errTypeMismatch},
         RefusalCase{"textIntoNumber", "update scenarii set criteria3='много'", db::jetsql::errConversion},
         RefusalCase{"wordIntoBoolean", "update scenarii set naprav='да'", db::jetsql::errConversion},
         RefusalCase{"deleteOtherTableStar", "delete groupi.* from polsovateli", db::jetsql::errUnknownTable},
@@ -658,6 +863,48 @@ TEST_F(JetSql, collationOrdersTheRussianAlphabet)
               list({"1|0|1|1"}));
 }
 
+struct CollationPair {
+    const char* a;
+    const char* b;
+    int order; // -1: a sorts first, 0: equal, 1: b sorts first
+};
+
+void PrintTo(const CollationPair& c, std::ostream* os)
+{
+    *os << c.a << " vs " << c.b;
+}
+
+class JetCollation : public ::testing::TestWithParam<CollationPair>
+{
+};
+
+TEST_P(JetCollation, ordersThePairBothWays)
+{
+    const CollationPair& c = GetParam();
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    const int an = static_cast<int>(strlen(c.a));
+    const int bn = static_cast<int>(strlen(c.b));
+    EXPECT_EQ(sign(db::jetsql::text::compare(c.a, an, c.b, bn)), c.order);
+    EXPECT_EQ(sign(db::jetsql::text::compare(c.b, bn, c.a, an)), -c.order);
+}
+
+// Texts that share a beginning and part inside a character's bytes, where byte order and the
+// alphabet disagree (Ё is D0 81, before every other capital, and sorts after Е), and malformed bytes.
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, JetCollation,
+    ::testing::Values(CollationPair{"Группа 01", "Группа 02", -1}, CollationPair{"ГРУППА 01", "группа 01", 0},
+                      CollationPair{"Группа", "Группа 1", -1}, CollationPair{"Иванов", "Иванова", -1},
+                      CollationPair{"Иванов", "иванов", 0}, CollationPair{"ИвАнов", "иваНОВ", 0},
+                      CollationPair{"Петров", "Петрова", -1}, CollationPair{"Ель", "Ёж", -1},
+                      CollationPair{"Ёж", "Жук", -1}, CollationPair{"Е", "Ё", -1}, CollationPair{"ё", "Ё", 0},
+                      CollationPair{"ее", "её", -1}, CollationPair{"её", "еж", -1}, CollationPair{"Ж", "Е", 1},
+                      CollationPair{"ё", "ж", -1}, CollationPair{"я", "Ё", 1}, CollationPair{"Фёдоров", "Федоров", 1},
+                      CollationPair{"Фёдоров", "Фёдорова", -1}, CollationPair{"Абв", "абг", -1},
+                      CollationPair{"z", "а", -1}, CollationPair{"Z", "a", 1}, CollationPair{"a", "B", -1},
+                      CollationPair{"", "", 0}, CollationPair{"", "а", -1}, CollationPair{"п", "р", -1},
+                      CollationPair{"ю", "я", -1}, CollationPair{"ъ", "ы", -1}, CollationPair{"\xD0", "\xD0\x96", 1},
+                      CollationPair{"\xD0\x96", "\xD0\x96\x96", -1}, CollationPair{"а\x96", "а\x95", 1}));
+
 struct LikeCase {
     const char* text;
     const char* pattern;
@@ -669,12 +916,15 @@ void PrintTo(const LikeCase& c, std::ostream* os)
     *os << c.text << " like " << c.pattern;
 }
 
-class JetLike : public ::testing::TestWithParam<LikeCase> {};
+class JetLike : public ::testing::TestWithParam<LikeCase>
+{
+};
 
 TEST_P(JetLike, matchesAsJetDid)
 {
     const LikeCase& c = GetParam();
-    EXPECT_EQ(db::jetsql::text::like(c.text, static_cast<int>(strlen(c.text)), c.pattern, static_cast<int>(strlen(c.pattern))),
+    EXPECT_EQ(db::jetsql::text::like(c.text, static_cast<int>(strlen(c.text)), c.pattern,
+                                     static_cast<int>(strlen(c.pattern))),
               c.matches)
         << c.text << " like " << c.pattern;
 }
@@ -705,7 +955,8 @@ TEST_F(JetSql, firstAndLastKeepNulls)
 {
     raw("CREATE TABLE k (v)");
     raw("INSERT INTO k VALUES (NULL), (2), ('три')");
-    EXPECT_EQ(rows(QStringLiteral("SELECT jet_first(v), jet_last(v), typeof(jet_first(v)) FROM k")), list({"~|три|null"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT jet_first(v), jet_last(v), typeof(jet_first(v)) FROM k")),
+              list({"~|три|null"}));
 }
 
 TEST(JetSqlDates, storedFormBothWays)
@@ -715,8 +966,8 @@ TEST(JetSqlDates, storedFormBothWays)
     EXPECT_EQ(db::jetsql::parseStoredDate(QStringLiteral("1899-12-30 00:01:00")), v);
     EXPECT_EQ(db::jetsql::parseStoredDate(QStringLiteral("2015-12-12")),
               QDateTime(QDate(2015, 12, 12), QTime(0, 0), Qt::UTC));
-    for (const char* bad : {"", "2015-12-12 24:00:00", "2015-02-30 00:00:00", "12.12.2015", "2015-12-12T00:00:00",
-                            "2015-12-12 00:00:0"})
+    for (const char* bad :
+         {"", "2015-12-12 24:00:00", "2015-02-30 00:00:00", "12.12.2015", "2015-12-12T00:00:00", "2015-12-12 00:00:0"})
         EXPECT_FALSE(db::jetsql::parseStoredDate(QString::fromLatin1(bad)).has_value()) << bad;
     EXPECT_TRUE(db::jetsql::storedDate(QDateTime()).isEmpty());
 }
@@ -726,13 +977,19 @@ TEST_F(JetSql, translationIsQuick)
     // Measured here only to catch a translator that went quadratic; the 20 µs target is for an
     // optimised build and is measured by the benchmark.
     const QString text = QStringLiteral(
-        "select groupi.groupname, polsovateli.family, polsovateli.name, polsovateli.otche, scenarii.scenario, oprosi.oprosid, "
-        "oprosi.datebegin, oprosi.timebegin, oprosi.timeend, oprosi.nvopr, oprosi.npravil, oprosi.procent, oprosi.ocenka, "
-        "oprosi.zachet, oprosi.scentipcon, prertext.text, scenarii.msgzagolovok1, scenarii.msgzagolovok2, scenarii.msgzagolovok3, "
-        "scenarii.msgzagolovok4, scenarii.msgzagolovok5 from oprosi  , polsovateli  , groupi  ,  prertext  , disciplini , scenarii "
+        "select groupi.groupname, polsovateli.family, polsovateli.name, polsovateli.otche, scenarii.scenario, "
+        "oprosi.oprosid, "
+        "oprosi.datebegin, oprosi.timebegin, oprosi.timeend, oprosi.nvopr, oprosi.npravil, oprosi.procent, "
+        "oprosi.ocenka, "
+        "oprosi.zachet, oprosi.scentipcon, prertext.text, scenarii.msgzagolovok1, scenarii.msgzagolovok2, "
+        "scenarii.msgzagolovok3, "
+        "scenarii.msgzagolovok4, scenarii.msgzagolovok5 from oprosi  , polsovateli  , groupi  ,  prertext  , "
+        "disciplini , scenarii "
         " where disciplini.disciplinaid=scenarii.disciplinaid and oprosi.polsovatelid=polsovateli.polsovatelid and "
-        "polsovateli.groupid=groupi.groupid and prertext.prerivan=oprosi.prerivan and scenarii.scenarioid=oprosi.scenarioid "
-        "and (datevalue(oprosi.datebegin)=datevalue('05.06.2001') or datevalue(oprosi.datebegin)=datevalue('06.06.2001'))"
+        "polsovateli.groupid=groupi.groupid and prertext.prerivan=oprosi.prerivan and "
+        "scenarii.scenarioid=oprosi.scenarioid "
+        "and (datevalue(oprosi.datebegin)=datevalue('05.06.2001') or "
+        "datevalue(oprosi.datebegin)=datevalue('06.06.2001'))"
         " order by groupi.groupname ,polsovateli.family ,oprosi.datebegin desc, oprosi.timebegin");
     // The fastest of many rounds: a busy machine (sanitizers, tests in parallel) slows some rounds,
     // never all of them.

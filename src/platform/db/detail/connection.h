@@ -72,6 +72,9 @@ class Connection : public jetsql::Schema
         bool operator==(const Stamp&) const = default;
     };
     Stamp changeStamp(bool newLook);
+    // The stamp with the file asked now, whatever the turn; what later looks compare with stays
+    // as it was.
+    Stamp currentStamp();
 
     // Whether this process has a connection open on the file at `path`.
     static bool openInThisProcess(const QString& path);

@@ -49,8 +49,11 @@ struct ColumnInfo {
 struct TableInfo {
     QString name;
     std::vector<ColumnInfo> columns;
-    int rowidColumn = -1;                         // the column that is the row's key (INTEGER PRIMARY KEY), or -1
-    bool autoNumber = false;                      // the key is assigned by the database and never reused
+    int rowidColumn = -1;    // the column that is the row's key (INTEGER PRIMARY KEY), or -1
+    bool autoNumber = false; // the key is assigned by the database and never reused
+    // Whether a constraint may resolve a conflict by deleting other rows (ON CONFLICT REPLACE), so
+    // that a write of one row can change rows it does not name without counting them as changes.
+    bool mayReplace = true;
     int columnIndex(const QString& column) const; // case-insensitive; -1 when absent
 };
 
