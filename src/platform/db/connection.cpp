@@ -115,13 +115,20 @@ std::shared_ptr<Connection> Connection::open(const QString& givenPath, const Opt
     std::shared_ptr<Connection> c(new Connection);
     c->path_ = givenPath; // the name the caller knows it by
     c->readOnly_ = opts.readOnly && !opts.create;
+    // A read-only open of a file we may write is made read-write underneath and refused every
+    // change (query_only): a connection SQLite itself opened read-only cannot remove the log and
+    // index files of a write-ahead-log database when it is the last to close, and they would stay
+    // beside the database in the user's folder. The engine refuses writes on it all the same.
+    const bool queryOnly = c->readOnly_ && fi.isWritable() && QFileInfo(fi.absolutePath()).isWritable();
     int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-    flags |= c->readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    flags |= c->readOnly_ && !queryOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (opts.create)
         flags |= SQLITE_OPEN_CREATE;
     const QByteArray encoded = QFile::encodeName(path);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(encoded.constData(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(encoded.constData(), &db, flags, nullptr);
+    if (rc == SQLITE_OK && queryOnly)
+        rc = sqlite3_exec(db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const int code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);

@@ -185,6 +185,34 @@ TEST_F(SystemFilesTest, AReadOnlyDatabaseRefusesEveryWrite)
     EXPECT_EQ(scalar(*ro, QStringLiteral("select count(*) from groupi")).toLong(), 3);
 }
 
+// The monitor and the statistics read the databases read-only; when they are the last to close a
+// file, nothing of its write-ahead log may stay beside it in the user's folder.
+TEST_F(SystemFilesTest, AReadOnlyDatabaseLeavesNoLogFilesBehind)
+{
+    {
+        auto rw = openAnswers();
+        rw->execute(QStringLiteral("insert into otveti(oprosid, voprosid) values (7, 8)"));
+    }
+    const auto sidecars = [&] {
+        QStringList found;
+        for (const char* ending : {"-wal", "-shm", "-journal"})
+            if (QFile::exists(files.answers + QLatin1String(ending)))
+                found << QLatin1String(ending);
+        return found;
+    };
+    ASSERT_EQ(sidecars(), QStringList());
+    {
+        auto ro = openAnswers(true);
+        EXPECT_TRUE(ro->readOnly());
+        EXPECT_GT(scalar(*ro, QStringLiteral("select count(*) from otveti")).toLong(), 0);
+        EXPECT_EQ(errorOf([&] { ro->execute(QStringLiteral("delete from otveti")); }), db::err::readOnlyDatabase);
+        ro->close();
+    }
+    EXPECT_EQ(sidecars(), QStringList());
+    RawFile raw(files.answers);
+    EXPECT_EQ(raw.rows(QStringLiteral("SELECT count(*) FROM otveti WHERE oprosid = 7")), QList<QStringList>({{"1"}}));
+}
+
 TEST_F(EmptyFilesTest, AnExclusiveOpenNeedsTheFileToItself)
 {
     db::Workspace& ws = db::Engine::instance().defaultWorkspace();
