@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -166,7 +167,9 @@ void frmred::buildBrowseStrip(QWidget* central)
     flxredvoprnum->setFixedRows(0);
     flxredvoprnum->setFixedCols(0);
     flxredvoprnum->setCols(0);
-    flxredvoprnum->setRowHeight(0, 515 - 60);
+    // The one row fills what the scroll bar leaves of the strip, so once the cells overflow the
+    // numbers stay readable above the bar instead of under it.
+    flxredvoprnum->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     lblredvoprrecord = label(s, QStringLiteral("lblredvoprrecord"), QString(), 7680, 320, 1695, 255);
     cmdredvoprfirst = make<QPushButton>(s, QStringLiteral("cmdredvoprfirst"), 7680, 0, 375, 255);
     cmdredvoprprevious = make<QPushButton>(s, QStringLiteral("cmdredvoprprevious"), 8040, 0, 375, 255);

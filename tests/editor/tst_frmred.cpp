@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -55,6 +56,11 @@ void tst_frmred::opensOnTheFirstQuestionWithAGridOfPositions()
         QCOMPARE(g->textMatrix(0, k), QString::number(k + 1));
         QCOMPARE(g->colWidth(k), 400);
     }
+    // Twelve cells overflow the strip: its scroll bar takes room below the numbers, never over them.
+    QTRY_VERIFY(g->horizontalScrollBar()->isVisible());
+    const QRect cell = g->visualRect(g->model()->index(0, 0));
+    QVERIFY(cell.height() >= g->fontMetrics().height());
+    QVERIFY(cell.bottom() < g->viewport()->height());
     QCOMPARE(w->mode(), frmred::Mode::browsing);
     for (const char* b : {"cmdredvoprfirst", "cmdredvoprprevious", "cmdredvoprnext", "cmdredvoprlast"})
         QVERIFY(usable(child<QPushButton>(w, QLatin1String(b))));
