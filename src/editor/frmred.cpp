@@ -123,6 +123,7 @@ frmred::frmred(QWidget* parent) : QMainWindow(parent)
     buildQuestionArea(central);
     buildBrowseStrip(central);
     buildKeyRows(central);
+    chainTabOrder();
     connectControls();
     // Load.
     core::runGuarded([] { core::dbconnect(); });
@@ -460,6 +461,11 @@ void frmred::vopros()
     }
     voprshown_ = true;
     lblredvoprrecord->setText(QStringLiteral("Вопрос № %1 из %2").arg(position).arg(voprcount_));
+    // The grid's highlighted cell is the question shown, not the last cell its fill wrote.
+    if (position > 0 && position <= flxredvoprnum->cols()) {
+        flxredvoprnum->setCol(position - 1);
+        flxredvoprnum->scrollTo(flxredvoprnum->model()->index(0, position - 1));
+    }
 }
 
 void frmred::showPicture()

@@ -64,6 +64,7 @@ class frmred : public QMainWindow
     void buildAnswerFrames();
     void buildKeyRows(QWidget* central);
     void connectControls();
+    void chainTabOrder();
     void activate();
     void setBrowsingControls();
     void setEditingControls();

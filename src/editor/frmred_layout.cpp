@@ -23,6 +23,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <vector>
 
 namespace editor
 {
@@ -228,6 +230,14 @@ void frmred::buildAnswerFrames()
         chkalotvet2[i] = make<QCheckBox>(f2, ui::indexedName("chkalotvet2", i), 600, top, 255, 255);
         rtbalotvet2[i] = answerBox(f2, ui::indexedName("rtbalotvet2", i), 840, top, 8655, 375);
     }
+    // A number box takes what its spin control can give: a whole number from -99 to 99 (an empty
+    // box counts as 0).
+    auto* numberValidator =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,2}")), fraredtip[0]);
+    for (QLineEdit* e : txtalotvet1)
+        e->setValidator(numberValidator);
+    for (QLineEdit* e : txtalotvet2)
+        e->setValidator(numberValidator);
     for (int i = 0; i < singleSlots; ++i) {
         txtalotvet1[i]->setText(QStringLiteral("0"));
         txtalotvet1[i]->setAlignment(Qt::AlignRight);
@@ -293,6 +303,30 @@ void frmred::buildKeyRows(QWidget* central)
         c->setFont(comboFont());
     fraredtip4otvet->hide();
     fraredtip5otvet->hide();
+}
+
+void frmred::chainTabOrder()
+{
+    // Tab runs down the question area as it is read: the question, then each answer row (number
+    // box, mark, text), a matching or sequence frame's key row after its items, and the browse
+    // strip last. Hidden frames drop out of the chain by themselves.
+    std::vector<QWidget*> chain{txtredvoprosolelink, rtbredvopros};
+    for (int i = 0; i < singleSlots; ++i)
+        chain.insert(chain.end(), {txtalotvet1[size_t(i)], optalotvet1[size_t(i)], rtbalotvet1[size_t(i)]});
+    for (int i = 0; i < multipleSlots; ++i)
+        chain.insert(chain.end(), {txtalotvet2[size_t(i)], chkalotvet2[size_t(i)], rtbalotvet2[size_t(i)]});
+    chain.insert(chain.end(), rtbalotvet3.begin(), rtbalotvet3.end());
+    chain.insert(chain.end(), rtbalotvet4.begin(), rtbalotvet4.end());
+    chain.insert(chain.end(), rtbsootvet4.begin(), rtbsootvet4.end());
+    chain.insert(chain.end(), cboredprav4.begin(), cboredprav4.end());
+    chain.insert(chain.end(), rtbalotvet5.begin(), rtbalotvet5.end());
+    chain.insert(chain.end(), cboredprav5.begin(), cboredprav5.end());
+    chain.insert(chain.end(), {cboredoletip, cboredvoprtip, txtredvoprnum, chkredvoprmetka, flxredvoprnum,
+                               cmdredvoprfirst, cmdredvoprprevious, cmdredvoprnext, cmdredvoprlast});
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    // The grid's arrows move between its cells; Tab leaves it like any other control.
+    flxredvoprnum->setTabKeyNavigation(false);
 }
 
 } // namespace editor

@@ -64,9 +64,10 @@ void tst_frmred_editing::refusedBoxesKeepTheWindowInEditing_data()
     QTest::newRow("question number") << "txtredvoprnum"
                                      << "два"
                                      << "Номер вопроса должен быть целым числом, а не «два». Вопрос не сохранён.";
+    // The box refuses other characters as they are typed; a lone minus is what it lets through.
     QTest::newRow("answer number box") << "txtalotvet1_0"
-                                       << "1,5"
-                                       << "Ответ 1: в поле номера должно быть целое число, а не «1,5». Вопрос не "
+                                       << "-"
+                                       << "Ответ 1: в поле номера должно быть целое число, а не «-». Вопрос не "
                                           "сохранён.";
     QTest::newRow("answer of 256 characters") << "rtbalotvet1_0" << QString(256, QLatin1Char('ж'))
                                               << "Ответ 1: текст длиннее 255 символов (256). Сократите его; вопрос "
