@@ -134,7 +134,8 @@ struct Files {
     // A new set with one discipline and one test, for the attempts of an insert run.
     core::SystemFiles freshSet()
     {
-        const core::SystemFiles f = core::createSystemFiles(dir.filePath(QStringLiteral("set%1").arg(++sets)), password);
+        const core::SystemFiles f =
+            core::createSystemFiles(dir.filePath(QStringLiteral("set%1").arg(++sets)), password);
         sqlite3* db = openRaw(f.main, "WAL", "NORMAL");
         sqlite3_exec(db,
                      "INSERT INTO disciplini(disciplina) VALUES ('d'); INSERT INTO scenarii(scenario, "

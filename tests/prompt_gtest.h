@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-namespace testsupport {
+namespace testsupport
+{
 
 inline void failRunningGTest(const QString& message)
 {

@@ -7,7 +7,8 @@
 
 #include <QTest>
 
-namespace testsupport {
+namespace testsupport
+{
 
 inline void failRunningQtTest(const QString& message)
 {

@@ -10,9 +10,11 @@
 #include <QSaveFile>
 #include <algorithm>
 
-namespace core {
+namespace core
+{
 
-namespace {
+namespace
+{
 
 QString trimSpaces(const QString& s)
 {
@@ -33,7 +35,8 @@ QString trimSpaces(const QString& s)
 
 } // namespace
 
-ConfigWriteError::ConfigWriteError(const QString& message) : std::runtime_error(message.toStdString()), message_(message)
+ConfigWriteError::ConfigWriteError(const QString& message)
+    : std::runtime_error(message.toStdString()), message_(message)
 {
 }
 

@@ -8,20 +8,23 @@
 #include <QStringList>
 #include <stdexcept>
 
-namespace core {
+namespace core
+{
 
 // The file could not be written; the message is for the user and names the file.
-class ConfigWriteError : public std::runtime_error {
-public:
+class ConfigWriteError : public std::runtime_error
+{
+  public:
     explicit ConfigWriteError(const QString& message);
     const QString& message() const { return message_; }
 
-private:
+  private:
     QString message_;
 };
 
-class Clsvelrconf {
-public:
+class Clsvelrconf
+{
+  public:
     // velrconf.ini in the folder of the executable.
     Clsvelrconf();
     explicit Clsvelrconf(const QString& iniPath);
@@ -58,7 +61,7 @@ public:
     // The six lines in the order they are written, without line ends.
     QStringList lines() const;
 
-private:
+  private:
     QString iniPath_;
     QString dsn_;
     QString dsn1_;

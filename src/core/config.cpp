@@ -5,7 +5,8 @@
 #include "platform/codepage.h"
 #include "platform/paths.h"
 
-namespace core {
+namespace core
+{
 
 QString scrambleOwnerPassword(const QString& ownerPassword)
 {

@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace core {
+namespace core
+{
 
 // The scrambled form of an owner password, as PASSWORDBASE holds it. Raises ConfigWriteError
 // when the password has a character the Windows Cyrillic code page cannot hold: a testing

@@ -9,7 +9,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-namespace core {
+namespace core
+{
 
 struct ProgramVersion {
     int major = 1;
@@ -18,19 +19,20 @@ struct ProgramVersion {
 };
 inline constexpr ProgramVersion programVersion{};
 
-class frmAbout : public QDialog {
+class frmAbout : public QDialog
+{
     Q_OBJECT
 
-public:
+  public:
     explicit frmAbout(QWidget* parent = nullptr);
 
     // Escape presses "OK".
     void reject() override;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void load();
     void cmdOKClick();
 

@@ -11,16 +11,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace core {
+namespace core
+{
 
-class Frmpath : public QWidget {
+class Frmpath : public QWidget
+{
     Q_OBJECT
 
-public:
+  public:
     // Load: reads velrconf.ini (ProgramEnd when it is missing) and shows its PATHPICTURE.
     explicit Frmpath(QWidget* parent = nullptr);
 
-private:
+  private:
     void load();
     void cmdpatheditClick();
     void cmdpathOKClick();

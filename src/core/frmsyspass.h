@@ -13,22 +13,24 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 
-namespace core {
+namespace core
+{
 
-class frmsyspass : public QMainWindow {
+class frmsyspass : public QMainWindow
+{
     Q_OBJECT
 
-public:
+  public:
     explicit frmsyspass(QWidget* parent = nullptr);
 
     // Runs once per opening of the window (each opening creates a new one), not whenever the
     // desktop gives it the focus again.
     void activate();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void cmdpassbaseencrClick();
     void cmdpassbasedecrClick();
     void mnusyspassexitClick();

@@ -1,6 +1,7 @@
 #include "core/globals.h"
 
-namespace core {
+namespace core
+{
 
 Globals& globals()
 {

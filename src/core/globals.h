@@ -7,13 +7,14 @@
 #include <QString>
 #include <QVector>
 
-namespace core {
+namespace core
+{
 
 struct Globals {
-    QString dsn;          // main database
-    QString dsn1;         // answers database
-    QString dsn2;         // pictures database
-    QString pathpicture;  // folder of the databases and of the linked documents
+    QString dsn;         // main database
+    QString dsn1;        // answers database
+    QString dsn2;        // pictures database
+    QString pathpicture; // folder of the databases and of the linked documents
 
     qint32 curscenarioid = 0;
     QString curscenario;
@@ -22,14 +23,14 @@ struct Globals {
     QString oprossql;
     qint32 curoprosid = 0;
 
-    QString quote;  // set by the access window only
+    QString quote; // set by the access window only
 
     QVector<qint32> voprmem;
     qint32 voprmemcount = 0;
 
     qint32 dbstarted = 0;
     QString ownerpassword;
-    QByteArray passwork;        // the scrambler works on bytes (XOR yields 0x00, 0x98, ...)
+    QByteArray passwork; // the scrambler works on bytes (XOR yields 0x00, 0x98, ...)
     QByteArray passseedstring;
 };
 

@@ -9,9 +9,11 @@
 #include <exception>
 #include <map>
 
-namespace core {
+namespace core
+{
 
-namespace {
+namespace
+{
 
 struct Navigation {
     std::map<WindowId, WindowFactory> factories;

@@ -8,10 +8,23 @@
 #include <QWidget>
 #include <functional>
 
-namespace core {
+namespace core
+{
 
-enum class WindowId { frmmenu, Frmpath, frmAbout, frmsyspass, frmprava, frmred, frmfind, frmstat, frmpols,
-                      frmmonit, frmresul, frmapp };
+enum class WindowId {
+    frmmenu,
+    Frmpath,
+    frmAbout,
+    frmsyspass,
+    frmprava,
+    frmred,
+    frmfind,
+    frmstat,
+    frmpols,
+    frmmonit,
+    frmresul,
+    frmapp
+};
 
 using WindowFactory = std::function<QWidget*()>;
 

@@ -6,11 +6,13 @@
 #include <bit>
 #include <limits>
 
-namespace core {
+namespace core
+{
 
 static_assert(std::numeric_limits<float>::is_iec559, "the generator relies on IEEE-754 single precision");
 
-namespace {
+namespace
+{
 constexpr std::uint32_t mask24 = 0xFFFFFF;
 constexpr float twoPowMinus24 = 1.0f / 16777216.0f;
 
@@ -43,7 +45,8 @@ void PassRandom::reseed(float y)
     state_ = (state_ & 0xFF) | (h << 8);
 }
 
-namespace scrambler {
+namespace scrambler
+{
 
 void passseed(PassRandom& rng, const QByteArray& seedText)
 {

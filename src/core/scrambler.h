@@ -10,9 +10,11 @@
 #include <QByteArray>
 #include <cstdint>
 
-namespace core {
+namespace core
+{
 
-namespace scramblerconst {
+namespace scramblerconst
+{
 // Seed text mixed into the generator before every scrambling and unscrambling.
 inline constexpr char seedText[] = "Qvrlnkat";
 // The argument with which passseed restarts the generator.
@@ -24,8 +26,9 @@ inline constexpr int packingBase = 48;
 // The generator behind the scrambler: a 24-bit linear congruential generator
 //     state = (state * 1140671485 + 12820163) mod 2^24,  number = state / 2^24
 // computed in integers, so every compiler and machine draws the same single-precision numbers.
-class PassRandom {
-public:
+class PassRandom
+{
+  public:
     // The next number r of the sequence, 0 <= r < 1.
     float draw();
     // Restarts the sequence at a state that depends on x alone (its IEEE-754 bit pattern b:
@@ -37,12 +40,13 @@ public:
 
     std::uint32_t state() const { return state_; }
 
-private:
+  private:
     std::uint32_t state_ = 0x50000;
 };
 
 // The steps of the scrambler as plain functions on a byte string and a generator.
-namespace scrambler {
+namespace scrambler
+{
 void passseed(PassRandom& rng, const QByteArray& seedText);
 void passxor(PassRandom& rng, QByteArray& work);
 QByteArray passencode(const QByteArray& work);

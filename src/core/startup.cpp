@@ -11,9 +11,11 @@
 
 #include <QFileInfo>
 
-namespace core {
+namespace core
+{
 
-namespace {
+namespace
+{
 
 Clock& clock()
 {

@@ -6,7 +6,8 @@
 #include <QString>
 #include <functional>
 
-namespace core {
+namespace core
+{
 
 class Clsvelrconf;
 

@@ -7,9 +7,11 @@
 #include <QStringDecoder>
 #include <QtGlobal>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 // The code page as two tables, taken once from Qt's converter (ICU's table), so that every
 // conversion afterwards is a lookup with the same result for the same byte.
@@ -47,8 +49,14 @@ const CodePageTable& table()
     return t;
 }
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool isHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 } // namespace
 

@@ -13,7 +13,8 @@
 
 class QIODevice;
 
-namespace platform {
+namespace platform
+{
 
 // One character per byte; every byte value 0..255 has its own character (0x98, which the code page
 // leaves undefined, is U+0098), so toCp1251(fromCp1251(b)) == b for any bytes b.
@@ -40,8 +41,9 @@ std::optional<QStringList> readTextFile(const QString& path, LineEnds ends);
 
 // Writes Windows-1251 text byte for byte: write() adds nothing, writeLine() adds CR LF. After a
 // failed write nothing more is written and ok() stays false.
-class Cp1251Writer {
-public:
+class Cp1251Writer
+{
+  public:
     explicit Cp1251Writer(QIODevice& device) : device_(device) {}
 
     void write(QStringView text);
@@ -50,7 +52,7 @@ public:
     bool ok() const { return ok_; }
     qsizetype unmappable() const { return unmappable_; }
 
-private:
+  private:
     void writeBytes(const QByteArray& bytes);
 
     QIODevice& device_;

@@ -6,7 +6,8 @@
 
 #include <QString>
 
-namespace platform {
+namespace platform
+{
 
 // The folder, the native separator and the name, exactly so: an empty folder gives "/name" (the
 // root), and a folder that already ends in a separator gives two in a row, which the file system

@@ -5,9 +5,11 @@
 #include <array>
 #include <cmath>
 
-namespace regional {
+namespace regional
+{
 
-namespace {
+namespace
+{
 
 QDateTime makeDateTime(QDate d, QTime t)
 {
@@ -198,8 +200,8 @@ QString formatMonthDayYear(const QDateTime& dt)
     if (!dt.isValid())
         return {};
     const QDate d = dt.date();
-    return QString::number(d.month()) + u'/' + QString::number(d.day()) + u'/' + QString::number(d.year()) + u' '
-           + formatTime(dt.time());
+    return QString::number(d.month()) + u'/' + QString::number(d.day()) + u'/' + QString::number(d.year()) + u' ' +
+           formatTime(dt.time());
 }
 
 std::optional<QDateTime> parseDateTime(const QString& text)

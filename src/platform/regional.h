@@ -7,7 +7,8 @@
 #include <QString>
 #include <optional>
 
-namespace regional {
+namespace regional
+{
 
 QDate zeroDay(); // 30.12.1899, the date part of a time-of-day value
 
@@ -20,8 +21,8 @@ QDateTime dateFromSerial(double serial);
 // A date-and-time value as text: date only when its time is 0, time only when its date is the
 // zero day, otherwise both ("dd.MM.yyyy H:mm:ss").
 QString formatDateTime(const QDateTime& dt);
-QString formatDate(const QDate& d);     // dd.MM.yyyy
-QString formatTime(const QTime& t);     // H:mm:ss
+QString formatDate(const QDate& d); // dd.MM.yyyy
+QString formatTime(const QTime& t); // H:mm:ss
 
 // Reads a date, a time or both as the runtime converts text to a date: "dd.mm.yyyy",
 // "d.m.yy", "H:mm", "H:mm:ss", "dd.mm.yyyy H:mm:ss", and the month/day/year forms "m/d/yy"

@@ -11,9 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 QString randomPart()
 {
@@ -92,7 +94,8 @@ TempFolder::TempFolder(const QString& base)
     // mkdtemp makes the folder with rights 0700 and fails rather than reuse anything that exists.
     if (!::mkdtemp(templ.data()))
         return;
-    struct stat st {};
+    struct stat st {
+    };
     if (::lstat(templ.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
         (st.st_mode & 077) != 0) {
         ::rmdir(templ.constData());
@@ -128,7 +131,8 @@ std::optional<QString> TempFolder::writeFile(const QString& nameHint, QByteArray
     return std::nullopt;
 }
 
-namespace {
+namespace
+{
 
 TempFolder& programTempFolder()
 {

@@ -11,10 +11,12 @@
 #include <QString>
 #include <optional>
 
-namespace platform {
+namespace platform
+{
 
-class TempFolder {
-public:
+class TempFolder
+{
+  public:
     // Creates "ruvidadi-XXXXXX" in base with rights 0700. isValid() tells whether that worked.
     explicit TempFolder(const QString& base = QDir::tempPath());
     ~TempFolder(); // removes the folder with everything in it, following no link
@@ -32,7 +34,7 @@ public:
     // A new file as above holding exactly the bytes; nothing (and no file left) on failure.
     std::optional<QString> writeFile(const QString& nameHint, QByteArrayView bytes);
 
-private:
+  private:
     QString path_;
 };
 

@@ -84,7 +84,8 @@ class tst_newuser : public QObject
         QVERIFY(choose(menu, QStringLiteral("mnusyspols")));
         QWidget* pols = core::currentWindow();
         QVERIFY(QTest::qWaitForWindowExposed(pols));
-        QCOMPARE(listTexts(child<QListWidget>(pols, QStringLiteral("Lstgroup"))), (QStringList{"ИВТ-11", "ИВТ-12", "ПМ-21", "ПМ-22", "ЭК-31"}));
+        QCOMPARE(listTexts(child<QListWidget>(pols, QStringLiteral("Lstgroup"))),
+                 (QStringList{"ИВТ-11", "ИВТ-12", "ПМ-21", "ПМ-22", "ЭК-31"}));
         QVERIFY(press(pols, QStringLiteral("cmdgroupadd")));
         type(pols, "txtgroup", QStringLiteral("ПИ-21"));
         QVERIFY(press(pols, QStringLiteral("cmdgroupupdate")));

@@ -52,13 +52,14 @@ TEST(CatalogueStatements, TestListAndCounts)
                                              "voprosi.scenarioid=5"));
     EXPECT_EQ(countMarkedSql(5), QStringLiteral("select count(voprosi.voprosid) as asnvopros from voprosi   where "
                                                 "voprosi.scenarioid=5 and voprosi.pometka=True"));
-    EXPECT_EQ(scenParSql(9),
-              QStringLiteral("select scenarii.scenarioid, scenarii.scenario, scenarii.scenauthor, scenarii.scencomment, "
-                             "scenarii.limscen, scenarii.timescen, scenarii.porvoprosov, scenarii.tipcon, "
-                             "scenarii.numvop, scenarii.numproc, scenarii.tipnum, scenarii.criteria3, "
-                             "scenarii.criteria4, scenarii.criteria5, scenarii.criteriazachet, scenarii.datesozd, "
-                             "scenarii.naprav, scenarii.indik, scenarii.limvopr, scenarii.prevent2 from scenarii   "
-                             "where scenarii.scenarioid=9"));
+    EXPECT_EQ(
+        scenParSql(9),
+        QStringLiteral("select scenarii.scenarioid, scenarii.scenario, scenarii.scenauthor, scenarii.scencomment, "
+                       "scenarii.limscen, scenarii.timescen, scenarii.porvoprosov, scenarii.tipcon, "
+                       "scenarii.numvop, scenarii.numproc, scenarii.tipnum, scenarii.criteria3, "
+                       "scenarii.criteria4, scenarii.criteria5, scenarii.criteriazachet, scenarii.datesozd, "
+                       "scenarii.naprav, scenarii.indik, scenarii.limvopr, scenarii.prevent2 from scenarii   "
+                       "where scenarii.scenarioid=9"));
 }
 
 TEST(CatalogueStatements, DeleteOfATest)

@@ -8,7 +8,8 @@
 
 using namespace core;
 
-namespace {
+namespace
+{
 
 QByteArray allBytesFrom(int start, int length)
 {
@@ -81,7 +82,9 @@ void PrintTo(const KnownAnswer& k, std::ostream* os)
     *os << k.name;
 }
 
-class ScramblerKnownAnswer : public ::testing::TestWithParam<KnownAnswer> {};
+class ScramblerKnownAnswer : public ::testing::TestWithParam<KnownAnswer>
+{
+};
 
 // A testing station configured from these values must log in, so the forms may never change.
 TEST_P(ScramblerKnownAnswer, ScramblesToTheStoredForm)
@@ -100,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KnownAnswer{"withZeroByte", QByteArray("a\0b", 3), QByteArray("TIZk")}),
     [](const ::testing::TestParamInfo<KnownAnswer>& info) { return std::string(info.param.name); });
 
-class ScramblerLength : public ::testing::TestWithParam<std::pair<int, int>> {};
+class ScramblerLength : public ::testing::TestWithParam<std::pair<int, int>>
+{
+};
 
 TEST_P(ScramblerLength, GivesFourCharactersForEveryThree)
 {
@@ -166,15 +171,16 @@ TEST(Scrambler, IsDeterministicAndDependsOnTheSeed)
 
 TEST(Scrambler, ForeignTextDecodesWithoutFailing)
 {
-    EXPECT_FALSE(scrambler::isScrambledForm("a b"));           // space is below the range
-    EXPECT_FALSE(scrambler::isScrambledForm("00000"));         // no length passencode gives
+    EXPECT_FALSE(scrambler::isScrambledForm("a b"));   // space is below the range
+    EXPECT_FALSE(scrambler::isScrambledForm("00000")); // no length passencode gives
     EXPECT_TRUE(scrambler::isScrambledForm("0o"));
-    EXPECT_EQ(scrambler::unscramble("~~~~~~~~~").size(), 6);   // low six bits only, no overrun
+    EXPECT_EQ(scrambler::unscramble("~~~~~~~~~").size(), 6); // low six bits only, no overrun
     EXPECT_EQ(scrambler::unscramble("0").size(), 0);
 }
 
-class ProgramWideSteps : public ::testing::Test {
-protected:
+class ProgramWideSteps : public ::testing::Test
+{
+  protected:
     void SetUp() override { resetGlobals(); }
     void TearDown() override { resetGlobals(); }
 };

@@ -14,7 +14,8 @@
 
 using namespace core;
 
-namespace {
+namespace
+{
 
 QByteArray readBytes(const QString& path)
 {
@@ -31,8 +32,9 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-class ConfigFile : public ::testing::Test {
-protected:
+class ConfigFile : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -56,7 +58,9 @@ void PrintTo(const ReadCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ConfigReading : public ConfigFile, public ::testing::WithParamInterface<ReadCase> {};
+class ConfigReading : public ConfigFile, public ::testing::WithParamInterface<ReadCase>
+{
+};
 
 TEST_P(ConfigReading, TakesTheValuesAsTheFileHasThem)
 {
@@ -74,25 +78,24 @@ TEST_P(ConfigReading, TakesTheValuesAsTheFileHasThem)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ConfigReading,
-    ::testing::Values(
-        ReadCase{"sixKeysInOrder",
-                 "DSN=/d/ZEDO32.MDB\r\nDSN1=/d/OTVETI.MDB\r\nDSN2=/d/VOPRPICI.MDB\r\nPATHPICTURE=/d\r\n"
-                 "SYSTEMDATABASE=/d/ZELMAR32.MDW\r\nPASSWORDBASE=T`\r\n",
-                 "/d/ZEDO32.MDB", "/d/OTVETI.MDB", "/d/VOPRPICI.MDB", "/d", "/d/ZELMAR32.MDW", "T`"},
-        ReadCase{"lowerCaseKeyWithSpacesAroundIt", "  dsn  = /a b/zedo32.mdb \r\n", " /a b/zedo32.mdb ", "", "", "",
-                 "", ""},
-        ReadCase{"secondOccurrenceWins", "DSN=/first\r\nDSN=/second\r\n", "/second", "", "", "", "", ""},
-        ReadCase{"furtherEqualsBelongToTheValue", "PASSWORDBASE=ab=c=\r\n", "", "", "", "", "", "ab=c="},
-        ReadCase{"otherKeysAndLinesWithoutEqualsIgnored",
-                 "[section]\r\nCOLOR=red\r\n=/nokey\r\n\r\nDSN1=/x/otveti.mdb\r\nDSN 1=/y\r\n", "", "/x/otveti.mdb",
-                 "", "", "", ""},
-        ReadCase{"tabIsNoSpace", "\tDSN=/t\r\n", "", "", "", "", "", ""},
-        ReadCase{"emptyValue", "DSN1=\r\n", "", "", "", "", "", ""},
-        ReadCase{"linesEndedByLineFeedOnly", "DSN=/l/zedo32.mdb\nDSN2=/l/voprpici.mdb\n", "/l/zedo32.mdb", "",
-                 "/l/voprpici.mdb", "", "", ""},
-        ReadCase{"lastLineWithoutEnd", "DSN2=/v", "", "", "/v", "", "", ""},
-        ReadCase{"cyrillicInWindows1251", "PATHPICTURE=/\xc1\xe0\xe7\xfb\r\n", "", "", "",
-                 QStringLiteral("/Базы"), "", ""}),
+    ::testing::Values(ReadCase{"sixKeysInOrder",
+                               "DSN=/d/ZEDO32.MDB\r\nDSN1=/d/OTVETI.MDB\r\nDSN2=/d/VOPRPICI.MDB\r\nPATHPICTURE=/d\r\n"
+                               "SYSTEMDATABASE=/d/ZELMAR32.MDW\r\nPASSWORDBASE=T`\r\n",
+                               "/d/ZEDO32.MDB", "/d/OTVETI.MDB", "/d/VOPRPICI.MDB", "/d", "/d/ZELMAR32.MDW", "T`"},
+                      ReadCase{"lowerCaseKeyWithSpacesAroundIt", "  dsn  = /a b/zedo32.mdb \r\n", " /a b/zedo32.mdb ",
+                               "", "", "", "", ""},
+                      ReadCase{"secondOccurrenceWins", "DSN=/first\r\nDSN=/second\r\n", "/second", "", "", "", "", ""},
+                      ReadCase{"furtherEqualsBelongToTheValue", "PASSWORDBASE=ab=c=\r\n", "", "", "", "", "", "ab=c="},
+                      ReadCase{"otherKeysAndLinesWithoutEqualsIgnored",
+                               "[section]\r\nCOLOR=red\r\n=/nokey\r\n\r\nDSN1=/x/otveti.mdb\r\nDSN 1=/y\r\n", "",
+                               "/x/otveti.mdb", "", "", "", ""},
+                      ReadCase{"tabIsNoSpace", "\tDSN=/t\r\n", "", "", "", "", "", ""},
+                      ReadCase{"emptyValue", "DSN1=\r\n", "", "", "", "", "", ""},
+                      ReadCase{"linesEndedByLineFeedOnly", "DSN=/l/zedo32.mdb\nDSN2=/l/voprpici.mdb\n", "/l/zedo32.mdb",
+                               "", "/l/voprpici.mdb", "", "", ""},
+                      ReadCase{"lastLineWithoutEnd", "DSN2=/v", "", "", "/v", "", "", ""},
+                      ReadCase{"cyrillicInWindows1251", "PATHPICTURE=/\xc1\xe0\xe7\xfb\r\n", "", "", "",
+                               QStringLiteral("/Базы"), "", ""}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigFile, AKeyThatIsMissingLeavesThePropertyAsItWas)
@@ -174,8 +177,9 @@ TEST_F(ConfigFile, AFolderThatCannotBeWrittenIsReported)
     }
 }
 
-class MissingConfig : public ConfigFile {
-protected:
+class MissingConfig : public ConfigFile
+{
+  protected:
     ui::ScopedPrompt prompt;
 };
 
@@ -208,9 +212,9 @@ TEST_F(ConfigFile, DemoConfigurationNamesTheFourFilesAndTheScrambledPassword)
     const QString data = dir.filePath(QStringLiteral("demo"));
     writeDemoConfig(ini, data, QStringLiteral("demo-owner"));
     const QString sep = QDir::separator();
-    const QByteArray expected = ("DSN=" + data + sep + "ZEDO32.MDB\r\nDSN1=" + data + sep + "OTVETI.MDB\r\nDSN2=" +
-                                 data + sep + "VOPRPICI.MDB\r\nPATHPICTURE=" + data + "\r\nSYSTEMDATABASE=" + data +
-                                 sep + "ZELMAR32.MDW\r\nPASSWORDBASE=QlUo:^BVbG=TJ0\r\n")
+    const QByteArray expected = ("DSN=" + data + sep + "ZEDO32.MDB\r\nDSN1=" + data + sep +
+                                 "OTVETI.MDB\r\nDSN2=" + data + sep + "VOPRPICI.MDB\r\nPATHPICTURE=" + data +
+                                 "\r\nSYSTEMDATABASE=" + data + sep + "ZELMAR32.MDW\r\nPASSWORDBASE=QlUo:^BVbG=TJ0\r\n")
                                     .toUtf8();
     EXPECT_EQ(readBytes(ini), expected);
     EXPECT_FALSE(readBytes(ini).contains("demo-owner"));

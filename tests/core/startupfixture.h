@@ -15,11 +15,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // Each run of a test starts as a new run of the program would.
-class ProgramFolder {
-public:
+class ProgramFolder
+{
+  public:
     ProgramFolder()
     {
         platform::setProgramFolder(dir_.path());
@@ -54,13 +56,14 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 
 // Stands in for a window whose own tests are elsewhere; counts how often it was created.
-class StandInWindow : public QMainWindow {
-public:
+class StandInWindow : public QMainWindow
+{
+  public:
     explicit StandInWindow(const QString& name)
     {
         setObjectName(name);

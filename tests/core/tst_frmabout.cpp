@@ -11,10 +11,11 @@
 using namespace core;
 using testsupport::processDeferredDeletes;
 
-class tst_frmabout : public QObject {
+class tst_frmabout : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void init()
     {
         resetNavigation();

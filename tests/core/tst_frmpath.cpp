@@ -14,7 +14,8 @@ using namespace core;
 using testsupport::processDeferredDeletes;
 using testsupport::ProgramFolder;
 
-namespace {
+namespace
+{
 
 const QByteArray usualIni("PASSWORDBASE=QlUo:^BVbG=TJ0\r\nCOLOR=blue\r\nDSN=/old/zedo32.mdb\r\nDSN1=/old/otveti.mdb\r\n"
                           "DSN2=/old/voprpici.mdb\r\nSYSTEMDATABASE=/old/zelmar32.mdw\r\nPATHPICTURE=/old\r\n");
@@ -35,11 +36,15 @@ QByteArray expectedIni(const QByteArray& folder, const QByteArray& passwordbase)
 
 } // namespace
 
-class tst_frmpath : public QObject {
+class tst_frmpath : public QObject
+{
     Q_OBJECT
 
-private slots:
-    void init() { registerWindow(WindowId::Frmpath, [] { return new Frmpath; }); }
+  private slots:
+    void init()
+    {
+        registerWindow(WindowId::Frmpath, [] { return new Frmpath; });
+    }
 
     void showsItsControls();
     void loadShowsTheConfiguredFolder();
@@ -105,11 +110,11 @@ void tst_frmpath::okWritesTheSixLines_data()
 
     QTest::newRow("a folder") << usualIni << QStringLiteral("/data/bank")
                               << expectedIni("/data/bank", "QlUo:^BVbG=TJ0");
-    QTest::newRow("typed with a final separator") << usualIni << QStringLiteral("/data/")
-                                                  << expectedIni("/data/", "QlUo:^BVbG=TJ0");
+    QTest::newRow("typed with a final separator")
+        << usualIni << QStringLiteral("/data/") << expectedIni("/data/", "QlUo:^BVbG=TJ0");
     QTest::newRow("empty") << usualIni << QString() << expectedIni("", "QlUo:^BVbG=TJ0");
-    QTest::newRow("spaces kept as typed") << usualIni << QStringLiteral(" /my bank ")
-                                          << expectedIni(" /my bank ", "QlUo:^BVbG=TJ0");
+    QTest::newRow("spaces kept as typed")
+        << usualIni << QStringLiteral(" /my bank ") << expectedIni(" /my bank ", "QlUo:^BVbG=TJ0");
     QTest::newRow("cyrillic folder") << usualIni << QStringLiteral("/Базы")
                                      << expectedIni("/\xc1\xe0\xe7\xfb", "QlUo:^BVbG=TJ0");
     QTest::newRow("no password before") << QByteArray("DSN=/old/zedo32.mdb\r\n") << QStringLiteral("/d")
@@ -152,7 +157,8 @@ void tst_frmpath::browseTakesTheFolderOfTheChosenFile_data()
     QTest::newRow("a file in a folder") << QStringLiteral("/data/bank/ZEDO32.MDB") << QStringLiteral("/data/bank");
     QTest::newRow("a file at the root") << QStringLiteral("/zedo32.mdb") << QString();
     QTest::newRow("any file") << QStringLiteral("/data/readme.txt") << QStringLiteral("/data");
-    QTest::newRow("a path written on Windows") << QStringLiteral("D:\\bases\\zedo32.mdb") << QStringLiteral("D:\\bases");
+    QTest::newRow("a path written on Windows")
+        << QStringLiteral("D:\\bases\\zedo32.mdb") << QStringLiteral("D:\\bases");
 }
 
 void tst_frmpath::browseTakesTheFolderOfTheChosenFile()

@@ -17,7 +17,8 @@ using namespace core;
 using testsupport::processDeferredDeletes;
 using testsupport::ProgramFolder;
 
-namespace {
+namespace
+{
 
 const QString activatedText = QStringLiteral(
     "Для изменения пароля проверьте взаимооднозначность шифрования. Установите свойство PASSWORDBASE файла "
@@ -40,10 +41,11 @@ struct Window {
 
 } // namespace
 
-class tst_frmsyspass : public QObject {
+class tst_frmsyspass : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void init()
     {
         registerWindow(WindowId::frmsyspass, [] { return new frmsyspass; });

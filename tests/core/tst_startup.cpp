@@ -27,15 +27,16 @@ using testsupport::StandInWindow;
 
 Q_DECLARE_METATYPE(core::ConfiguredFile)
 
-namespace {
+namespace
+{
 
 // The four files as the file tool creates them, empty: the start-up check looks at names only.
 struct Files {
     explicit Files(const ProgramFolder& pf) : dir(pf.filePath(QStringLiteral("bank")))
     {
         QDir().mkpath(dir);
-        for (const char* name : {"ZEDO32.MDB", "OTVETI.MDB", "VOPRPICI.MDB", "ZELMAR32.MDW", "zedo32.mdb",
-                                 "Zedo32.Mdb", "other.mdb"})
+        for (const char* name :
+             {"ZEDO32.MDB", "OTVETI.MDB", "VOPRPICI.MDB", "ZELMAR32.MDW", "zedo32.mdb", "Zedo32.Mdb", "other.mdb"})
             ProgramFolder::write(in(QString::fromLatin1(name)), QByteArray());
         QDir(dir).mkpath(QStringLiteral("sub/ZEDO32.MDB"));
         QDir(dir).mkpath(QStringLiteral("sub/ZELMAR32.MDW"));
@@ -62,10 +63,11 @@ QByteArray iniOf(const QString& dsn, const QString& dsn1, const QString& dsn2, c
 
 } // namespace
 
-class tst_startup : public QObject {
+class tst_startup : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void init()
     {
         db::Engine::instance().reset();
@@ -167,7 +169,8 @@ void tst_startup::startOpensTheWindowTheChecksChoose_data()
     QTest::addColumn<bool>("connected");
 
     QTest::newRow("all four there")
-        << QByteArray("DSN=%1/ZEDO32.MDB\r\nDSN1=%1/OTVETI.MDB\r\nDSN2=%1/VOPRPICI.MDB\r\nSYSTEMDATABASE=%1/ZELMAR32.MDW\r\n")
+        << QByteArray(
+               "DSN=%1/ZEDO32.MDB\r\nDSN1=%1/OTVETI.MDB\r\nDSN2=%1/VOPRPICI.MDB\r\nSYSTEMDATABASE=%1/ZELMAR32.MDW\r\n")
         << QStringLiteral("frmmenu") << true;
     QTest::newRow("keys in lower case, any order, other keys")
         << QByteArray("x=1\r\nsystemdatabase=%1/ZELMAR32.MDW\r\n dsn2 =%1/VOPRPICI.MDB\r\nDsn1=%1/OTVETI.MDB\r\n"
@@ -223,7 +226,8 @@ void tst_startup::connectionGivesTheEngineTheOwnerAccount_data()
 {
     QTest::addColumn<QByteArray>("passwordLine");
     QTest::addColumn<QString>("ownerpassword");
-    QTest::newRow("scrambled password") << QByteArray("PASSWORDBASE=QlUo:^BVbG=TJ0\r\n") << QStringLiteral("demo-owner");
+    QTest::newRow("scrambled password") << QByteArray("PASSWORDBASE=QlUo:^BVbG=TJ0\r\n")
+                                        << QStringLiteral("demo-owner");
     QTest::newRow("cyrillic password") << QByteArray("PASSWORDBASE=:ihE;X18\r\n") << QStringLiteral("Пароль");
     QTest::newRow("empty value") << QByteArray("PASSWORDBASE=\r\n") << QString();
     QTest::newRow("no line") << QByteArray() << QString();

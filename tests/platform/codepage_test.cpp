@@ -7,7 +7,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
 QByteArray everyByte()
 {
@@ -54,9 +55,14 @@ struct CharCase {
     quint8 byte;
 };
 
-void PrintTo(const CharCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CharCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class CodePageSigns : public ::testing::TestWithParam<CharCase> {};
+class CodePageSigns : public ::testing::TestWithParam<CharCase>
+{
+};
 
 TEST_P(CodePageSigns, MapBothWays)
 {
@@ -76,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CodePageSigns,
 TEST(CodePage, CharactersOutsideTheCodePageBecomeQuestionMarksAndAreCounted)
 {
     qsizetype lost = -1;
-    const QString text = QStringLiteral("a") + QChar(0x4E2D) + QStringLiteral("б") + QString::fromUtf8("\xF0\x9F\x98\x80") +
-                         QStringLiteral("c");
+    const QString text = QStringLiteral("a") + QChar(0x4E2D) + QStringLiteral("б") +
+                         QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("c");
     EXPECT_EQ(platform::toCp1251(text, &lost), QByteArray("a?\xE1?c"));
     EXPECT_EQ(lost, 2);
     platform::toCp1251(QStringLiteral("всё"), &lost);
@@ -91,9 +97,14 @@ struct LineCase {
     QStringList lines;
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class SplitLines : public ::testing::TestWithParam<LineCase> {};
+class SplitLines : public ::testing::TestWithParam<LineCase>
+{
+};
 
 TEST_P(SplitLines, GivesTheLinesWithoutTheirEnds)
 {
@@ -169,12 +180,13 @@ TEST(Cp1251Writer, WritesExactlyTheBytesAskedFor)
 }
 
 // Accepts a fixed number of bytes, then refuses, as a full disk does.
-class FullDevice : public QIODevice {
-public:
+class FullDevice : public QIODevice
+{
+  public:
     explicit FullDevice(qint64 room) : room_(room) { open(QIODevice::WriteOnly); }
     QByteArray written;
 
-protected:
+  protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 len) override
     {
@@ -185,7 +197,7 @@ protected:
         return n;
     }
 
-private:
+  private:
     qint64 room_;
 };
 

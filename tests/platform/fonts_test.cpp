@@ -8,9 +8,12 @@
 #include <QList>
 #include <QStringList>
 
-namespace {
+namespace
+{
 
-class FontSubstitution : public ::testing::TestWithParam<QString> {};
+class FontSubstitution : public ::testing::TestWithParam<QString>
+{
+};
 
 TEST_P(FontSubstitution, CourierNewCyrBecomesAMonospacedCyrillicFont)
 {

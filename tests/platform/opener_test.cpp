@@ -6,7 +6,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
 TEST(ScriptedOpener, RecordsThePathsAndGivesTheChosenResult)
 {

@@ -7,7 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
 struct SplitCase {
     const char* name;
@@ -17,9 +18,14 @@ struct SplitCase {
     QString extension;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PathSplit : public ::testing::TestWithParam<SplitCase> {};
+class PathSplit : public ::testing::TestWithParam<SplitCase>
+{
+};
 
 TEST_P(PathSplit, AcceptsEitherSeparator)
 {
@@ -40,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"no_extension", "D:\\tests\\algebra", "algebra", "D:\\tests", ""},
                       SplitCase{"dot_in_folder_only", "/a.b/c", "c", "/a.b", ""},
                       SplitCase{"two_dots", "/a/b.tar.gz", "b.tar.gz", "/a", "gz"},
-                      SplitCase{"trailing_separator", "/a/b/", "", "/a/b", ""},
-                      SplitCase{"empty", "", "", "", ""}),
+                      SplitCase{"trailing_separator", "/a/b/", "", "/a/b", ""}, SplitCase{"empty", "", "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct JoinCase {
@@ -51,9 +56,14 @@ struct JoinCase {
     QString joined;
 };
 
-void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JoinCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PathJoin : public ::testing::TestWithParam<JoinCase> {};
+class PathJoin : public ::testing::TestWithParam<JoinCase>
+{
+};
 
 TEST_P(PathJoin, PutsTheNativeSeparatorBetween)
 {
@@ -87,9 +97,14 @@ struct FourCase {
     QString result;
 };
 
-void PrintTo(const FourCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FourCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class ReplaceLastFour : public ::testing::TestWithParam<FourCase> {};
+class ReplaceLastFour : public ::testing::TestWithParam<FourCase>
+{
+};
 
 TEST_P(ReplaceLastFour, DropsFourCharactersWhateverTheyAre)
 {

@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
@@ -22,7 +23,9 @@ struct ReadCase {
     QDateTime expected; // invalid: the text is no date
 };
 
-class ReadDateTime : public ::testing::TestWithParam<ReadCase> {};
+class ReadDateTime : public ::testing::TestWithParam<ReadCase>
+{
+};
 
 TEST_P(ReadDateTime, readsAsTheRuntimeDoes)
 {
@@ -40,42 +43,36 @@ TEST_P(ReadDateTime, readsAsTheRuntimeDoes)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReadDateTime,
-    ::testing::Values(
-        ReadCase{"shortDate", "23.02.1997", at(1997, 2, 23)},
-        ReadCase{"shortDateOneDigitParts", "3.2.1997", at(1997, 2, 3)},
-        ReadCase{"twoDigitYearLastCentury", "3.2.97", at(1997, 2, 3)},
-        ReadCase{"twoDigitYearPivot30", "1.1.30", at(1930, 1, 1)},
-        ReadCase{"twoDigitYearPivot29", "1.1.29", at(2029, 1, 1)},
-        ReadCase{"twoDigitYear00", "01.01.00", at(2000, 1, 1)},
-        ReadCase{"dateWithTime", "12.12.2015 10:05:07", at(2015, 12, 12, 10, 5, 7)},
-        ReadCase{"dateWithShortTime", "12.12.2015 9:05", at(2015, 12, 12, 9, 5)},
-        ReadCase{"dateWithTwoBlanks", "12.12.2015  0:00:00", at(2015, 12, 12)},
-        ReadCase{"surroundingBlanks", "  05.06.2001 ", at(2001, 6, 5)},
-        ReadCase{"dottedMonthOutOfRangeSwaps", "02.23.1997", at(1997, 2, 23)},
-        ReadCase{"timeAloneOnZeroDay", "0:01:00", timeOnly(0, 1)},
-        ReadCase{"timeWithoutSeconds", "13:45", timeOnly(13, 45)},
-        ReadCase{"timeLeadingZero", "09:05:03", timeOnly(9, 5, 3)},
-        ReadCase{"monthDayYearClosed", "12/12/97 0:00:00", at(1997, 12, 12)},
-        ReadCase{"monthFirstLenientOpenFrom", "02/23/97 0:00:00", at(1997, 2, 23)},
-        ReadCase{"monthDayFourDigitYear", "12/12/2015 0:00:00", at(2015, 12, 12)},
-        ReadCase{"monthDayPlainOrder", "2/3/2004", at(2004, 2, 3)},
-        ReadCase{"dayFirstWhenMonthImpossible", "23/02/97", at(1997, 2, 23)},
-        ReadCase{"monthDayWithTime", "7/4/1999 23:59:59", at(1999, 7, 4, 23, 59, 59)},
-        ReadCase{"isoForm", "1997-12-12 00:00:00", at(1997, 12, 12)},
-        ReadCase{"zeroDayItself", "30.12.1899", at(1899, 12, 30)},
-        ReadCase{"empty", "", QDateTime()},
-        ReadCase{"blanks", "   ", QDateTime()},
-        ReadCase{"word", "вчера", QDateTime()},
-        ReadCase{"number", "5", QDateTime()},
-        ReadCase{"noSuchDay", "31.02.2000", QDateTime()},
-        ReadCase{"neitherOrderValid", "13/13/2000", QDateTime()},
-        ReadCase{"hourTooLarge", "24:00", QDateTime()},
-        ReadCase{"minuteTooLarge", "10:60", QDateTime()},
-        ReadCase{"threeDigitYear", "1.1.199", QDateTime()},
-        ReadCase{"trailingText", "12.12.2015 абв", QDateTime()},
-        ReadCase{"timeWithoutBlank", "12.12.201510:00", QDateTime()},
-        ReadCase{"missingYear", "12.12", QDateTime()},
-        ReadCase{"hourOnly", "10:", QDateTime()}),
+    ::testing::Values(ReadCase{"shortDate", "23.02.1997", at(1997, 2, 23)},
+                      ReadCase{"shortDateOneDigitParts", "3.2.1997", at(1997, 2, 3)},
+                      ReadCase{"twoDigitYearLastCentury", "3.2.97", at(1997, 2, 3)},
+                      ReadCase{"twoDigitYearPivot30", "1.1.30", at(1930, 1, 1)},
+                      ReadCase{"twoDigitYearPivot29", "1.1.29", at(2029, 1, 1)},
+                      ReadCase{"twoDigitYear00", "01.01.00", at(2000, 1, 1)},
+                      ReadCase{"dateWithTime", "12.12.2015 10:05:07", at(2015, 12, 12, 10, 5, 7)},
+                      ReadCase{"dateWithShortTime", "12.12.2015 9:05", at(2015, 12, 12, 9, 5)},
+                      ReadCase{"dateWithTwoBlanks", "12.12.2015  0:00:00", at(2015, 12, 12)},
+                      ReadCase{"surroundingBlanks", "  05.06.2001 ", at(2001, 6, 5)},
+                      ReadCase{"dottedMonthOutOfRangeSwaps", "02.23.1997", at(1997, 2, 23)},
+                      ReadCase{"timeAloneOnZeroDay", "0:01:00", timeOnly(0, 1)},
+                      ReadCase{"timeWithoutSeconds", "13:45", timeOnly(13, 45)},
+                      ReadCase{"timeLeadingZero", "09:05:03", timeOnly(9, 5, 3)},
+                      ReadCase{"monthDayYearClosed", "12/12/97 0:00:00", at(1997, 12, 12)},
+                      ReadCase{"monthFirstLenientOpenFrom", "02/23/97 0:00:00", at(1997, 2, 23)},
+                      ReadCase{"monthDayFourDigitYear", "12/12/2015 0:00:00", at(2015, 12, 12)},
+                      ReadCase{"monthDayPlainOrder", "2/3/2004", at(2004, 2, 3)},
+                      ReadCase{"dayFirstWhenMonthImpossible", "23/02/97", at(1997, 2, 23)},
+                      ReadCase{"monthDayWithTime", "7/4/1999 23:59:59", at(1999, 7, 4, 23, 59, 59)},
+                      ReadCase{"isoForm", "1997-12-12 00:00:00", at(1997, 12, 12)},
+                      ReadCase{"zeroDayItself", "30.12.1899", at(1899, 12, 30)}, ReadCase{"empty", "", QDateTime()},
+                      ReadCase{"blanks", "   ", QDateTime()}, ReadCase{"word", "вчера", QDateTime()},
+                      ReadCase{"number", "5", QDateTime()}, ReadCase{"noSuchDay", "31.02.2000", QDateTime()},
+                      ReadCase{"neitherOrderValid", "13/13/2000", QDateTime()},
+                      ReadCase{"hourTooLarge", "24:00", QDateTime()}, ReadCase{"minuteTooLarge", "10:60", QDateTime()},
+                      ReadCase{"threeDigitYear", "1.1.199", QDateTime()},
+                      ReadCase{"trailingText", "12.12.2015 абв", QDateTime()},
+                      ReadCase{"timeWithoutBlank", "12.12.201510:00", QDateTime()},
+                      ReadCase{"missingYear", "12.12", QDateTime()}, ReadCase{"hourOnly", "10:", QDateTime()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FormatCase {
@@ -84,7 +81,9 @@ struct FormatCase {
     const char* expected;
 };
 
-class FormatDateTime : public ::testing::TestWithParam<FormatCase> {};
+class FormatDateTime : public ::testing::TestWithParam<FormatCase>
+{
+};
 
 TEST_P(FormatDateTime, showsDateTimeOrBoth)
 {
@@ -92,15 +91,14 @@ TEST_P(FormatDateTime, showsDateTimeOrBoth)
     EXPECT_EQ(regional::formatDateTime(c.value).toStdString(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, FormatDateTime,
-    ::testing::Values(FormatCase{"dateOnlyAtMidnight", at(1997, 12, 12), "12.12.1997"},
-                      FormatCase{"timeOnlyOnZeroDay", timeOnly(0, 1), "0:01:00"},
-                      FormatCase{"afternoonOnZeroDay", timeOnly(14, 5, 9), "14:05:09"},
-                      FormatCase{"zeroDayMidnightShowsAsTime", timeOnly(0, 0), "0:00:00"},
-                      FormatCase{"both", at(2015, 2, 3, 9, 8, 7), "03.02.2015 9:08:07"},
-                      FormatCase{"invalidIsEmpty", QDateTime(), ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, FormatDateTime,
+                         ::testing::Values(FormatCase{"dateOnlyAtMidnight", at(1997, 12, 12), "12.12.1997"},
+                                           FormatCase{"timeOnlyOnZeroDay", timeOnly(0, 1), "0:01:00"},
+                                           FormatCase{"afternoonOnZeroDay", timeOnly(14, 5, 9), "14:05:09"},
+                                           FormatCase{"zeroDayMidnightShowsAsTime", timeOnly(0, 0), "0:00:00"},
+                                           FormatCase{"both", at(2015, 2, 3, 9, 8, 7), "03.02.2015 9:08:07"},
+                                           FormatCase{"invalidIsEmpty", QDateTime(), ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Regional, dateAndTimePieces)
 {
@@ -129,7 +127,9 @@ struct NumberCase {
     const char* text;
 };
 
-class FormatNumber : public ::testing::TestWithParam<NumberCase> {};
+class FormatNumber : public ::testing::TestWithParam<NumberCase>
+{
+};
 
 TEST_P(FormatNumber, decimalCommaAndBack)
 {
@@ -142,8 +142,7 @@ TEST_P(FormatNumber, decimalCommaAndBack)
 
 INSTANTIATE_TEST_SUITE_P(Numbers, FormatNumber,
                          ::testing::Values(NumberCase{"whole", 12, "12"}, NumberCase{"zero", 0, "0"},
-                                           NumberCase{"negativeWhole", -7, "-7"},
-                                           NumberCase{"fraction", 12.5, "12,5"},
+                                           NumberCase{"negativeWhole", -7, "-7"}, NumberCase{"fraction", 12.5, "12,5"},
                                            NumberCase{"negativeFraction", -0.25, "-0,25"},
                                            NumberCase{"percent", 66.6666666666667, "66,6666666666667"},
                                            NumberCase{"large", 123456789012, "123456789012"}),
@@ -167,7 +166,9 @@ struct ValCase {
     double expected;
 };
 
-class Val : public ::testing::TestWithParam<ValCase> {};
+class Val : public ::testing::TestWithParam<ValCase>
+{
+};
 
 TEST_P(Val, readsTheLeadingNumber)
 {
@@ -176,18 +177,19 @@ TEST_P(Val, readsTheLeadingNumber)
     EXPECT_DOUBLE_EQ(got, c.expected) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Val,
-    ::testing::Values(ValCase{"empty", "", 0}, ValCase{"digits", "42", 42}, ValCase{"trailingLetters", "12abc", 12},
-                      ValCase{"letters", "abc", 0}, ValCase{"pointIsDecimal", "3.75", 3.75},
-                      ValCase{"commaStops", "3,75", 3}, ValCase{"blanksInside", " 1 2 3", 123},
-                      ValCase{"negative", "-5", -5}, ValCase{"plus", "+5", 5}, ValCase{"doubleSign", "--5", 0},
-                      ValCase{"exponent", "1.5e2", 150}, ValCase{"exponentD", "2d3", 2000},
-                      ValCase{"bareExponent", "7e", 7}, ValCase{"hex", "&HFF", 255},
-                      ValCase{"hexSixteenBit", "&HFFFF", -1}, ValCase{"octal", "&O17", 15},
-                      ValCase{"leadingPoint", ".5", 0.5}, ValCase{"secondPointStops", "1.2.3", 1.2},
-                      ValCase{"lineBreaks", "1\r\n2", 12}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, Val,
+                         ::testing::Values(ValCase{"empty", "", 0}, ValCase{"digits", "42", 42},
+                                           ValCase{"trailingLetters", "12abc", 12}, ValCase{"letters", "abc", 0},
+                                           ValCase{"pointIsDecimal", "3.75", 3.75}, ValCase{"commaStops", "3,75", 3},
+                                           ValCase{"blanksInside", " 1 2 3", 123}, ValCase{"negative", "-5", -5},
+                                           ValCase{"plus", "+5", 5}, ValCase{"doubleSign", "--5", 0},
+                                           ValCase{"exponent", "1.5e2", 150}, ValCase{"exponentD", "2d3", 2000},
+                                           ValCase{"bareExponent", "7e", 7}, ValCase{"hex", "&HFF", 255},
+                                           ValCase{"hexSixteenBit", "&HFFFF", -1}, ValCase{"octal", "&O17", 15},
+                                           ValCase{"leadingPoint", ".5", 0.5},
+                                           ValCase{"secondPointStops", "1.2.3", 1.2},
+                                           ValCase{"lineBreaks", "1\r\n2", 12}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SerialCase {
     const char* name;
@@ -196,7 +198,9 @@ struct SerialCase {
     QTime time;
 };
 
-class DaySerial : public ::testing::TestWithParam<SerialCase> {};
+class DaySerial : public ::testing::TestWithParam<SerialCase>
+{
+};
 
 // Day numbers count from the zero day; before it the fraction still runs forward in the day.
 TEST_P(DaySerial, convertsBothWays)
@@ -207,13 +211,12 @@ TEST_P(DaySerial, convertsBothWays)
     EXPECT_DOUBLE_EQ(regional::dateToSerial(dt), c.serial);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Days, DaySerial,
-    ::testing::Values(SerialCase{"zeroDay", 0.0, QDate(1899, 12, 30), QTime(0, 0)},
-                      SerialCase{"noonNextDay", 1.5, QDate(1899, 12, 31), QTime(12, 0)},
-                      SerialCase{"beforeZeroDay", -1.25, QDate(1899, 12, 29), QTime(6, 0)},
-                      SerialCase{"modernDate", 45537.75, QDate(2024, 9, 2), QTime(18, 0)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Days, DaySerial,
+                         ::testing::Values(SerialCase{"zeroDay", 0.0, QDate(1899, 12, 30), QTime(0, 0)},
+                                           SerialCase{"noonNextDay", 1.5, QDate(1899, 12, 31), QTime(12, 0)},
+                                           SerialCase{"beforeZeroDay", -1.25, QDate(1899, 12, 29), QTime(6, 0)},
+                                           SerialCase{"modernDate", 45537.75, QDate(2024, 9, 2), QTime(18, 0)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Regional, daySerialOutOfRangeIsNoDate)
 {

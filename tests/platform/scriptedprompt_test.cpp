@@ -9,19 +9,18 @@
 #include <QGuiApplication>
 #include <QStringList>
 
-namespace {
+namespace
+{
 
 // Catches what the scripted prompt reports, so that a test can expect a failure and look at it.
-class CapturedFailures {
-public:
-    CapturedFailures()
-        : previous_(ui::setPromptFailureHandler([this](const QString& m) { messages.append(m); }))
-    {
-    }
+class CapturedFailures
+{
+  public:
+    CapturedFailures() : previous_(ui::setPromptFailureHandler([this](const QString& m) { messages.append(m); })) {}
     ~CapturedFailures() { ui::setPromptFailureHandler(std::move(previous_)); }
     QStringList messages;
 
-private:
+  private:
     ui::PromptFailureHandler previous_;
 };
 
@@ -108,9 +107,14 @@ struct WrongPrompt {
     const char* failure;
 };
 
-void PrintTo(const WrongPrompt& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WrongPrompt& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class ScriptedPromptWrongKind : public ::testing::TestWithParam<WrongPrompt> {};
+class ScriptedPromptWrongKind : public ::testing::TestWithParam<WrongPrompt>
+{
+};
 
 TEST_P(ScriptedPromptWrongKind, FailsAndAnswersCancel)
 {
@@ -153,8 +157,7 @@ TEST(ScriptedPrompt, MessageOtherThanTheExpectedOneFails)
     prompt->answerMessage(ui::Answer::Ok, "Удалить тест?");
     EXPECT_EQ(ui::prompt().message("Удалить дисциплину?", ui::Buttons::OkCancel), ui::Answer::Ok);
     ASSERT_EQ(captured.messages.size(), 1);
-    EXPECT_EQ(captured.messages[0],
-              "message box \"Удалить дисциплину?\" shown where \"Удалить тест?\" was expected");
+    EXPECT_EQ(captured.messages[0], "message box \"Удалить дисциплину?\" shown where \"Удалить тест?\" was expected");
 }
 
 TEST(ScriptedPrompt, CancelScriptedForAnOkOnlyBoxIsAMistakeOfTheTest)
@@ -193,9 +196,14 @@ struct FilterCase {
     QStringList qt;
 };
 
-void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FilterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class QtNameFilters : public ::testing::TestWithParam<FilterCase> {};
+class QtNameFilters : public ::testing::TestWithParam<FilterCase>
+{
+};
 
 TEST_P(QtNameFilters, ConvertsTheCommonDialogForm)
 {
@@ -204,18 +212,18 @@ TEST_P(QtNameFilters, ConvertsTheCommonDialogForm)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QtNameFilters,
-    ::testing::Values(
-        FilterCase{"empty", "", {}},
-        FilterCase{"description_without_patterns", "Базы данных|*.mdb", {"Базы данных (*.mdb)"}},
-        FilterCase{"patterns_already_in_the_description",
-                   "Базы данных (*.mdb)|*.mdb|Все файлы (*.*)|*.*",
-                   {"Базы данных (*.mdb)", "Все файлы (*.*)"}},
-        FilterCase{"several_patterns", "Документы|*.doc;*.rtf", {"Документы (*.doc *.rtf)"}},
-        FilterCase{"several_patterns_shown_in_the_description", "Документы (*.doc;*.rtf)|*.doc;*.rtf",
-                   {"Документы (*.doc *.rtf)"}},
-        FilterCase{"description_naming_other_patterns", "Тексты (txt)|*.txt", {"Тексты (txt) (*.txt)"}},
-        FilterCase{"dangling_description_dropped", "Тексты|*.txt|Все", {"Тексты (*.txt)"}},
-        FilterCase{"empty_description", "|*.txt", {"*.txt"}}),
+    ::testing::Values(FilterCase{"empty", "", {}},
+                      FilterCase{"description_without_patterns", "Базы данных|*.mdb", {"Базы данных (*.mdb)"}},
+                      FilterCase{"patterns_already_in_the_description",
+                                 "Базы данных (*.mdb)|*.mdb|Все файлы (*.*)|*.*",
+                                 {"Базы данных (*.mdb)", "Все файлы (*.*)"}},
+                      FilterCase{"several_patterns", "Документы|*.doc;*.rtf", {"Документы (*.doc *.rtf)"}},
+                      FilterCase{"several_patterns_shown_in_the_description",
+                                 "Документы (*.doc;*.rtf)|*.doc;*.rtf",
+                                 {"Документы (*.doc *.rtf)"}},
+                      FilterCase{"description_naming_other_patterns", "Тексты (txt)|*.txt", {"Тексты (txt) (*.txt)"}},
+                      FilterCase{"dangling_description_dropped", "Тексты|*.txt|Все", {"Тексты (*.txt)"}},
+                      FilterCase{"empty_description", "|*.txt", {"*.txt"}}),
     [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
 
 } // namespace

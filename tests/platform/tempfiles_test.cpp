@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,11 +13,13 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 mode_t rightsOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return mode_t(-1);
     return st.st_mode & 07777;
@@ -36,8 +38,9 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-class TempFiles : public ::testing::Test {
-protected:
+class TempFiles : public ::testing::Test
+{
+  protected:
     QTemporaryDir base;
 };
 
@@ -99,9 +102,14 @@ struct HintCase {
     QString pattern;
 };
 
-void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HintCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class TempFileNames : public ::testing::TestWithParam<HintCase> {};
+class TempFileNames : public ::testing::TestWithParam<HintCase>
+{
+};
 
 TEST_P(TempFileNames, FollowTheHintInsideTheFolder)
 {
@@ -114,17 +122,16 @@ TEST_P(TempFileNames, FollowTheHintInsideTheFolder)
     EXPECT_TRUE(QRegularExpression(GetParam().pattern).match(name).hasMatch()) << name.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TempFileNames,
-                         ::testing::Values(HintCase{"editor_picture", "velrpict.tmp", "^velrpict-[a-z0-9]{12}\\.tmp$"},
-                                           HintCase{"question_id", "1234.tmp", "^1234-[a-z0-9]{12}\\.tmp$"},
-                                           HintCase{"no_hint", "", "^tmp-[a-z0-9]{12}\\.tmp$"},
-                                           HintCase{"no_extension", "picture", "^picture-[a-z0-9]{12}\\.tmp$"},
-                                           HintCase{"hint_naming_another_folder", "../../etc/x y.png",
-                                                    "^x_y-[a-z0-9]{12}\\.png$"},
-                                           HintCase{"windows_path_as_hint", "c:\\temp\\velrpict.tmp",
-                                                    "^velrpict-[a-z0-9]{12}\\.tmp$"},
-                                           HintCase{"dot_name", ".hidden", "^tmp-[a-z0-9]{12}\\.tmp$"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TempFileNames,
+    ::testing::Values(HintCase{"editor_picture", "velrpict.tmp", "^velrpict-[a-z0-9]{12}\\.tmp$"},
+                      HintCase{"question_id", "1234.tmp", "^1234-[a-z0-9]{12}\\.tmp$"},
+                      HintCase{"no_hint", "", "^tmp-[a-z0-9]{12}\\.tmp$"},
+                      HintCase{"no_extension", "picture", "^picture-[a-z0-9]{12}\\.tmp$"},
+                      HintCase{"hint_naming_another_folder", "../../etc/x y.png", "^x_y-[a-z0-9]{12}\\.png$"},
+                      HintCase{"windows_path_as_hint", "c:\\temp\\velrpict.tmp", "^velrpict-[a-z0-9]{12}\\.tmp$"},
+                      HintCase{"dot_name", ".hidden", "^tmp-[a-z0-9]{12}\\.tmp$"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TempFiles, PrePlantedLinkIsRefusedAndItsTargetUntouched)
 {

@@ -15,10 +15,11 @@ Q_DECLARE_METATYPE(ui::FileDialog)
 Q_DECLARE_METATYPE(QFileDialog::AcceptMode)
 Q_DECLARE_METATYPE(QFileDialog::FileMode)
 
-class tst_realprompt : public QObject {
+class tst_realprompt : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void messageBox_data()
     {
         QTest::addColumn<ui::Buttons>("buttons");
@@ -33,12 +34,12 @@ private slots:
             << ui::Buttons::OkCancel << ui::Icon::None << QString() << "Ruvidadi" << int(Qt::Key_Return) << "Отмена"
             << QMessageBox::NoIcon;
         QTest::newRow("question: Escape presses Cancel")
-            << ui::Buttons::OkCancel << ui::Icon::Question << QString() << "Ruvidadi" << int(Qt::Key_Escape)
-            << "Отмена" << QMessageBox::Question;
+            << ui::Buttons::OkCancel << ui::Icon::Question << QString() << "Ruvidadi" << int(Qt::Key_Escape) << "Отмена"
+            << QMessageBox::Question;
         QTest::newRow("notice: Enter presses OK") << ui::Buttons::Ok << ui::Icon::Warning << QString() << "Ruvidadi"
                                                   << int(Qt::Key_Return) << "OK" << QMessageBox::Warning;
-        QTest::newRow("notice: Escape presses OK") << ui::Buttons::Ok << ui::Icon::Critical << "Ошибка" << "Ошибка"
-                                                   << int(Qt::Key_Escape) << "OK" << QMessageBox::Critical;
+        QTest::newRow("notice: Escape presses OK") << ui::Buttons::Ok << ui::Icon::Critical << "Ошибка"
+                                                   << "Ошибка" << int(Qt::Key_Escape) << "OK" << QMessageBox::Critical;
     }
 
     void messageBox()

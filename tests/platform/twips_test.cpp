@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct TwipsCase {
     const char* name;
@@ -11,9 +12,14 @@ struct TwipsCase {
     int pixels;
 };
 
-void PrintTo(const TwipsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TwipsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class Twips : public ::testing::TestWithParam<TwipsCase> {};
+class Twips : public ::testing::TestWithParam<TwipsCase>
+{
+};
 
 TEST_P(Twips, FifteenToAPixelAtNinetySixDpi)
 {
@@ -22,10 +28,9 @@ TEST_P(Twips, FifteenToAPixelAtNinetySixDpi)
 
 INSTANTIATE_TEST_SUITE_P(Cases, Twips,
                          ::testing::Values(TwipsCase{"one_pixel", 15, 96, 1}, TwipsCase{"frame_width", 9375, 96, 625},
-                                           TwipsCase{"grid_column", 405, 96, 27},
-                                           TwipsCase{"rounds_down", 50, 96, 3}, TwipsCase{"rounds_up", 100, 96, 7},
-                                           TwipsCase{"negative_top", -360, 96, -24}, TwipsCase{"zero", 0, 96, 0},
-                                           TwipsCase{"inch_at_144_dpi", 1440, 144, 144},
+                                           TwipsCase{"grid_column", 405, 96, 27}, TwipsCase{"rounds_down", 50, 96, 3},
+                                           TwipsCase{"rounds_up", 100, 96, 7}, TwipsCase{"negative_top", -360, 96, -24},
+                                           TwipsCase{"zero", 0, 96, 0}, TwipsCase{"inch_at_144_dpi", 1440, 144, 144},
                                            TwipsCase{"inch_at_192_dpi", 1440, 192, 192},
                                            TwipsCase{"frame_at_120_dpi", 9375, 120, 781}),
                          [](const auto& info) { return std::string(info.param.name); });

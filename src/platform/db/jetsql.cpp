@@ -12,9 +12,11 @@
 
 #include <cmath>
 
-namespace db::jetsql {
+namespace db::jetsql
+{
 
-namespace {
+namespace
+{
 
 using namespace detail;
 
@@ -29,7 +31,7 @@ struct Expr {
     QString sql;
     std::optional<FieldType> type;
     Lit lit = Lit::None;
-    QString text;        // a text literal's value; a number literal as written, sign included
+    QString text; // a text literal's value; a number literal as written, sign included
     int prec = pPrimary;
     bool aggregate = false;
     QString column;      // bare name of a plain column reference
@@ -312,7 +314,8 @@ Expr forWriting(const Expr& e, FieldType target, const QString& column)
             return t;
         }
         return e;
-    case FieldType::LongBinary: return e;
+    case FieldType::LongBinary:
+        return e;
     }
     return e;
 }
@@ -340,13 +343,14 @@ bool sameName(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-class Parser {
-public:
+class Parser
+{
+  public:
     Parser(QStringView text, const Schema& schema) : toks_(tokenize(text)), schema_(schema) {}
 
     Translation statement();
 
-private:
+  private:
     const Token& peek(size_t ahead = 0) const
     {
         const size_t i = pos_ + ahead;
@@ -441,10 +445,14 @@ Translation Parser::statement()
             if (peek(1).type == Tok::Identity)
                 return identity();
             return select();
-        case Kw::Insert: return insert();
-        case Kw::Update: return update();
-        case Kw::Delete: return remove();
-        default: break;
+        case Kw::Insert:
+            return insert();
+        case Kw::Update:
+            return update();
+        case Kw::Delete:
+            return remove();
+        default:
+            break;
         }
     }
     syntax(QStringLiteral("ожидается SELECT, INSERT, UPDATE или DELETE"), first);
@@ -485,8 +493,7 @@ size_t Parser::findFrom() const
         if (t.type == Tok::Keyword && depth == 0) {
             if (t.kw == Kw::From)
                 return i;
-            if (t.kw == Kw::Where || t.kw == Kw::Order || t.kw == Kw::Group || t.kw == Kw::Having
-                || t.kw == Kw::Union)
+            if (t.kw == Kw::Where || t.kw == Kw::Order || t.kw == Kw::Group || t.kw == Kw::Having || t.kw == Kw::Union)
                 return std::string::npos;
         }
     }
@@ -534,7 +541,8 @@ QString Parser::fromItem(Scope& scope, SelectParts& p)
         if (isKw(Kw::Inner) && isKw(Kw::Join, 1)) {
             join = QStringLiteral(" INNER JOIN ");
             pos_ += 2;
-        } else if ((isKw(Kw::Left) || isKw(Kw::Right)) && (isKw(Kw::Join, 1) || (isKw(Kw::Outer, 1) && isKw(Kw::Join, 2)))) {
+        } else if ((isKw(Kw::Left) || isKw(Kw::Right)) &&
+                   (isKw(Kw::Join, 1) || (isKw(Kw::Outer, 1) && isKw(Kw::Join, 2)))) {
             join = isKw(Kw::Left) ? QStringLiteral(" LEFT JOIN ") : QStringLiteral(" RIGHT JOIN ");
             pos_ += isKw(Kw::Outer, 1) ? 3 : 2;
         } else if (isKw(Kw::Join) || isKw(Kw::Full) || isKw(Kw::Outer)) {
@@ -711,8 +719,8 @@ SelectParts Parser::selectParts(const Scope* outer, const QStringList* unionName
             if (peek().type == Tok::Number)
                 syntax(QStringLiteral("номер поля в ORDER BY не поддерживается"), peek());
             OrderTerm t;
-            if (unionNames && isName() && !isOp(Op::Dot, 1) && !isOp(Op::LParen, 1)
-                && unionNames->contains(peek().view, Qt::CaseInsensitive)) {
+            if (unionNames && isName() && !isOp(Op::Dot, 1) && !isOp(Op::LParen, 1) &&
+                unionNames->contains(peek().view, Qt::CaseInsensitive)) {
                 t.e.column = toks_[pos_++].view.toString();
                 t.e.sql = quoteIdent(t.e.column);
             } else {
@@ -739,7 +747,8 @@ QString Parser::finishSelect(const SelectParts& p, bool keyOrder, bool* ordered,
     const bool keyOrderOnly = keyOrder && p.order.empty() && !p.distinct && p.group.isEmpty() && !p.aggregate &&
                               p.hasFrom && p.refs.size() == 1 && p.limit.isEmpty();
     for (const OrderTerm& t : p.order)
-        order << (textual(t.e.type) ? collated(t.e).sql : t.e.sql) + (t.desc ? QLatin1String(" DESC") : QLatin1String(""));
+        order << (textual(t.e.type) ? collated(t.e).sql : t.e.sql) +
+                     (t.desc ? QLatin1String(" DESC") : QLatin1String(""));
     if (keyOrder) {
         if (p.distinct) {
             // Distinct rows came sorted on their columns.
@@ -831,8 +840,7 @@ Translation Parser::select()
             if (sameName(t.resultNames[i], name))
                 at = i;
         if (at < 0)
-            raise(err::syntaxError,
-                  QStringLiteral("Объединение можно упорядочить только по полям первого запроса."));
+            raise(err::syntaxError, QStringLiteral("Объединение можно упорядочить только по полям первого запроса."));
         QString term = QString::number(at + 1);
         if (textual(t.resultTypes[static_cast<size_t>(at)]))
             term += QLatin1String(" COLLATE ") + QLatin1String(collationName);
@@ -1062,8 +1070,8 @@ Expr Parser::comparison(const Scope& s)
     Expr l = concat(s);
     for (;;) {
         const Token& t = peek();
-        if (t.type == Tok::Punct
-            && (t.op == Op::Eq || t.op == Op::Ne || t.op == Op::Lt || t.op == Op::Gt || t.op == Op::Le || t.op == Op::Ge)) {
+        if (t.type == Tok::Punct && (t.op == Op::Eq || t.op == Op::Ne || t.op == Op::Lt || t.op == Op::Gt ||
+                                     t.op == Op::Le || t.op == Op::Ge)) {
             const Op op = t.op;
             ++pos_;
             Expr r = concat(s);
@@ -1071,9 +1079,18 @@ Expr Parser::comparison(const Scope& s)
             const int level = op == Op::Eq || op == Op::Ne ? pEq : pRel;
             const bool text = comparedAsText(l.type, r.type);
             const QString left = text ? collated(l).sql : wrap(l, level);
-            static const QString ops[] = {QString(), QString(), QString(), QString(), QString(), QString(),
-                                          QStringLiteral(" = "), QStringLiteral(" <> "), QStringLiteral(" < "),
-                                          QStringLiteral(" > "), QStringLiteral(" <= "), QStringLiteral(" >= ")};
+            static const QString ops[] = {QString(),
+                                          QString(),
+                                          QString(),
+                                          QString(),
+                                          QString(),
+                                          QString(),
+                                          QStringLiteral(" = "),
+                                          QStringLiteral(" <> "),
+                                          QStringLiteral(" < "),
+                                          QStringLiteral(" > "),
+                                          QStringLiteral(" <= "),
+                                          QStringLiteral(" >= ")};
             Expr out;
             out.sql = cat({left, ops[static_cast<int>(op)], wrap(r, level, true)});
             if (op == Op::Eq && l.stable && r.lit != Lit::None && r.lit != Lit::Null) {
@@ -1105,8 +1122,9 @@ Expr Parser::comparison(const Scope& s)
             comparable(l, hi);
             const bool text = comparedAsText(l.type, lo.type) || comparedAsText(l.type, hi.type);
             Expr out;
-            out.sql = (text ? collated(l).sql : wrap(l, pEq)) + (negated ? QLatin1String(" NOT BETWEEN ") : QLatin1String(" BETWEEN "))
-                      + wrap(lo, pEq, true) + QLatin1String(" AND ") + wrap(hi, pEq, true);
+            out.sql = (text ? collated(l).sql : wrap(l, pEq)) +
+                      (negated ? QLatin1String(" NOT BETWEEN ") : QLatin1String(" BETWEEN ")) + wrap(lo, pEq, true) +
+                      QLatin1String(" AND ") + wrap(hi, pEq, true);
             out.prec = pEq;
             out.type = FieldType::Boolean;
             out.aggregate = l.aggregate || lo.aggregate || hi.aggregate;
@@ -1135,8 +1153,8 @@ Expr Parser::comparison(const Scope& s)
                 list = u'(' + items.join(QLatin1String(", ")) + u')';
             }
             Expr out;
-            out.sql = (text ? collated(l).sql : wrap(l, pEq)) + (negated ? QLatin1String(" NOT IN ") : QLatin1String(" IN "))
-                      + list;
+            out.sql = (text ? collated(l).sql : wrap(l, pEq)) +
+                      (negated ? QLatin1String(" NOT IN ") : QLatin1String(" IN ")) + list;
             out.prec = pEq;
             out.type = FieldType::Boolean;
             out.aggregate = aggregate;
@@ -1180,9 +1198,9 @@ Expr Parser::concat(const Scope& s)
         const Expr r = additive(s);
         // Jet's & takes Null as the empty text, unless both sides are Null.
         Expr out;
-        out.sql = QLatin1String("CASE WHEN ") + wrap(l, pEq) + QLatin1String(" IS NULL AND ") + wrap(r, pEq)
-                  + QLatin1String(" IS NULL THEN NULL ELSE ifnull(") + l.sql + QLatin1String(", '') || ifnull(") + r.sql
-                  + QLatin1String(", '') END");
+        out.sql = QLatin1String("CASE WHEN ") + wrap(l, pEq) + QLatin1String(" IS NULL AND ") + wrap(r, pEq) +
+                  QLatin1String(" IS NULL THEN NULL ELSE ifnull(") + l.sql + QLatin1String(", '') || ifnull(") + r.sql +
+                  QLatin1String(", '') END");
         out.type = FieldType::Memo;
         out.aggregate = l.aggregate || r.aggregate;
         l = std::move(out);
@@ -1367,9 +1385,9 @@ Expr Parser::call(const Scope& s, const Token& nameTok)
             syntax(QStringLiteral("функция %1 принимает один аргумент").arg(nameTok.view.toString()), nameTok);
         return args.front();
     };
-    if (name == QLatin1String("count") || name == QLatin1String("min") || name == QLatin1String("max")
-        || name == QLatin1String("sum") || name == QLatin1String("avg") || name == QLatin1String("first")
-        || name == QLatin1String("last")) {
+    if (name == QLatin1String("count") || name == QLatin1String("min") || name == QLatin1String("max") ||
+        name == QLatin1String("sum") || name == QLatin1String("avg") || name == QLatin1String("first") ||
+        name == QLatin1String("last")) {
         const Expr a = one();
         if (a.aggregate)
             syntax(QStringLiteral("статистическая функция внутри статистической функции"), nameTok);
@@ -1398,8 +1416,8 @@ Expr Parser::call(const Scope& s, const Token& nameTok)
         if (a.lit == Lit::Text || a.lit == Lit::Number) {
             // A literal is read once here, so a text that is no date is refused before it runs.
             const QDateTime d = literalDate(a);
-            const QDateTime v = day ? QDateTime(d.date(), QTime(0, 0), Qt::UTC)
-                                    : QDateTime(regional::zeroDay(), d.time(), Qt::UTC);
+            const QDateTime v =
+                day ? QDateTime(d.date(), QTime(0, 0), Qt::UTC) : QDateTime(regional::zeroDay(), d.time(), Qt::UTC);
             return dateLiteral(v);
         }
         out.sql = QLatin1String("jet_") + name + u'(' + a.sql + u')';
@@ -1452,8 +1470,12 @@ Expr Parser::primary(const Scope& s)
     }
     case Tok::Keyword:
         switch (t.kw) {
-        case Kw::True: ++pos_; return boolLiteral(true);
-        case Kw::False: ++pos_; return boolLiteral(false);
+        case Kw::True:
+            ++pos_;
+            return boolLiteral(true);
+        case Kw::False:
+            ++pos_;
+            return boolLiteral(false);
         case Kw::Null: {
             ++pos_;
             Expr e;
@@ -1471,7 +1493,8 @@ Expr Parser::primary(const Scope& s)
             e.type = FieldType::Boolean;
             return e;
         }
-        default: break;
+        default:
+            break;
         }
         break;
     case Tok::Punct:
@@ -1502,8 +1525,10 @@ Expr Parser::primary(const Scope& s)
             return column(s, &t, name);
         }
         return column(s, nullptr, t);
-    case Tok::Identity: syntax(QStringLiteral("@@identity допускается только в «select @@identity»"), t);
-    case Tok::End: break;
+    case Tok::Identity:
+        syntax(QStringLiteral("@@identity допускается только в «select @@identity»"), t);
+    case Tok::End:
+        break;
     }
     syntax(QStringLiteral("ожидается выражение"), t);
 }

@@ -10,9 +10,11 @@
 #include <cmath>
 #include <cstring>
 
-namespace db::jetsql {
+namespace db::jetsql
+{
 
-namespace {
+namespace
+{
 
 bool isDigitByte(unsigned char c)
 {
@@ -56,7 +58,8 @@ std::optional<QDateTime> dateOf(sqlite3_value* v)
             return d;
         return regional::parseDateTime(text);
     }
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -124,8 +127,7 @@ struct Kept {
     bool seen;
 };
 
-template <bool last>
-void keepStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <bool last> void keepStep(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     auto* k = static_cast<Kept*>(sqlite3_aggregate_context(ctx, sizeof(Kept)));
     if (!k)

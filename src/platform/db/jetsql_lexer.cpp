@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
-namespace db::jetsql::detail {
+namespace db::jetsql::detail
+{
 
-namespace {
+namespace
+{
 
 struct KeywordEntry {
     std::string_view word;
@@ -16,16 +18,46 @@ struct KeywordEntry {
 };
 
 constexpr std::array<KeywordEntry, 40> keywords{{
-    {"all", Kw::All},         {"and", Kw::And},       {"as", Kw::As},         {"asc", Kw::Asc},
-    {"between", Kw::Between}, {"by", Kw::By},         {"delete", Kw::Delete}, {"desc", Kw::Desc},
-    {"distinct", Kw::Distinct}, {"distinctrow", Kw::DistinctRow}, {"exists", Kw::Exists}, {"false", Kw::False},
-    {"from", Kw::From},       {"full", Kw::Full},     {"group", Kw::Group},   {"having", Kw::Having},
-    {"in", Kw::In},           {"inner", Kw::Inner},   {"insert", Kw::Insert}, {"into", Kw::Into},
-    {"is", Kw::Is},           {"join", Kw::Join},     {"left", Kw::Left},     {"like", Kw::Like},
-    {"mod", Kw::Mod},         {"not", Kw::Not},       {"null", Kw::Null},     {"on", Kw::On},
-    {"or", Kw::Or},           {"order", Kw::Order},   {"outer", Kw::Outer},   {"right", Kw::Right},
-    {"select", Kw::Select},   {"set", Kw::Set},       {"top", Kw::Top},       {"true", Kw::True},
-    {"union", Kw::Union},     {"update", Kw::Update}, {"values", Kw::Values}, {"where", Kw::Where},
+    {"all", Kw::All},
+    {"and", Kw::And},
+    {"as", Kw::As},
+    {"asc", Kw::Asc},
+    {"between", Kw::Between},
+    {"by", Kw::By},
+    {"delete", Kw::Delete},
+    {"desc", Kw::Desc},
+    {"distinct", Kw::Distinct},
+    {"distinctrow", Kw::DistinctRow},
+    {"exists", Kw::Exists},
+    {"false", Kw::False},
+    {"from", Kw::From},
+    {"full", Kw::Full},
+    {"group", Kw::Group},
+    {"having", Kw::Having},
+    {"in", Kw::In},
+    {"inner", Kw::Inner},
+    {"insert", Kw::Insert},
+    {"into", Kw::Into},
+    {"is", Kw::Is},
+    {"join", Kw::Join},
+    {"left", Kw::Left},
+    {"like", Kw::Like},
+    {"mod", Kw::Mod},
+    {"not", Kw::Not},
+    {"null", Kw::Null},
+    {"on", Kw::On},
+    {"or", Kw::Or},
+    {"order", Kw::Order},
+    {"outer", Kw::Outer},
+    {"right", Kw::Right},
+    {"select", Kw::Select},
+    {"set", Kw::Set},
+    {"top", Kw::Top},
+    {"true", Kw::True},
+    {"union", Kw::Union},
+    {"update", Kw::Update},
+    {"values", Kw::Values},
+    {"where", Kw::Where},
 }};
 
 Kw keywordOf(QStringView word)
@@ -89,8 +121,12 @@ void syntax(const QString& what, const Token& near)
 {
     QString where;
     switch (near.type) {
-    case Tok::End: where = QStringLiteral(" (в конце инструкции)"); break;
-    case Tok::String: where = QStringLiteral(" (около текста в апострофах, позиция %1)").arg(near.pos + 1); break;
+    case Tok::End:
+        where = QStringLiteral(" (в конце инструкции)");
+        break;
+    case Tok::String:
+        where = QStringLiteral(" (около текста в апострофах, позиция %1)").arg(near.pos + 1);
+        break;
     default:
         where = QStringLiteral(" (около «%1», позиция %2)").arg(near.view.toString()).arg(near.pos + 1);
         break;
@@ -229,8 +265,9 @@ std::vector<Token> tokenize(QStringView s)
         case u'@': {
             const QStringView rest = s.mid(i);
             constexpr QStringView identity = u"@@identity";
-            if (rest.size() >= identity.size() && rest.left(identity.size()).compare(identity, Qt::CaseInsensitive) == 0
-                && (rest.size() == identity.size() || !isNamePart(rest[identity.size()]))) {
+            if (rest.size() >= identity.size() &&
+                rest.left(identity.size()).compare(identity, Qt::CaseInsensitive) == 0 &&
+                (rest.size() == identity.size() || !isNamePart(rest[identity.size()]))) {
                 Token t;
                 t.type = Tok::Identity;
                 t.pos = i;
@@ -241,18 +278,42 @@ std::vector<Token> tokenize(QStringView s)
             }
             break;
         }
-        case u'(': punct(Op::LParen, 1); continue;
-        case u')': punct(Op::RParen, 1); continue;
-        case u',': punct(Op::Comma, 1); continue;
-        case u'.': punct(Op::Dot, 1); continue;
-        case u'*': punct(Op::Star, 1); continue;
-        case u'=': punct(Op::Eq, 1); continue;
-        case u'+': punct(Op::Plus, 1); continue;
-        case u'-': punct(Op::Minus, 1); continue;
-        case u'/': punct(Op::Slash, 1); continue;
-        case u'\\': punct(Op::Backslash, 1); continue;
-        case u'&': punct(Op::Amp, 1); continue;
-        case u';': punct(Op::Semicolon, 1); continue;
+        case u'(':
+            punct(Op::LParen, 1);
+            continue;
+        case u')':
+            punct(Op::RParen, 1);
+            continue;
+        case u',':
+            punct(Op::Comma, 1);
+            continue;
+        case u'.':
+            punct(Op::Dot, 1);
+            continue;
+        case u'*':
+            punct(Op::Star, 1);
+            continue;
+        case u'=':
+            punct(Op::Eq, 1);
+            continue;
+        case u'+':
+            punct(Op::Plus, 1);
+            continue;
+        case u'-':
+            punct(Op::Minus, 1);
+            continue;
+        case u'/':
+            punct(Op::Slash, 1);
+            continue;
+        case u'\\':
+            punct(Op::Backslash, 1);
+            continue;
+        case u'&':
+            punct(Op::Amp, 1);
+            continue;
+        case u';':
+            punct(Op::Semicolon, 1);
+            continue;
         case u'<':
             if (i + 1 < n && s[i + 1] == u'>')
                 punct(Op::Ne, 2);
@@ -267,7 +328,8 @@ std::vector<Token> tokenize(QStringView s)
             else
                 punct(Op::Gt, 1);
             continue;
-        default: break;
+        default:
+            break;
         }
         Token bad;
         bad.type = Tok::Punct;

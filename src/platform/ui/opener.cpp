@@ -5,12 +5,15 @@
 #include <QGuiApplication>
 #include <QUrl>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 
-class DesktopOpener : public Opener {
-public:
+class DesktopOpener : public Opener
+{
+  public:
     bool open(const QString& path) override
     {
         const QFileInfo file(path);

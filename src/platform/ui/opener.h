@@ -8,10 +8,12 @@
 #include <QStringList>
 #include <memory>
 
-namespace ui {
+namespace ui
+{
 
-class Opener {
-public:
+class Opener
+{
+  public:
     virtual ~Opener() = default;
     virtual bool open(const QString& path) = 0;
 };
@@ -23,8 +25,9 @@ void setOpener(std::unique_ptr<Opener> o);
 std::unique_ptr<Opener> replaceOpener(std::unique_ptr<Opener> o); // returns the previous one
 
 // Records the paths and answers with a result the test chooses (true unless told otherwise).
-class ScriptedOpener : public Opener {
-public:
+class ScriptedOpener : public Opener
+{
+  public:
     bool open(const QString& path) override
     {
         opened_.append(path);
@@ -33,14 +36,15 @@ public:
     void setResult(bool result) { result_ = result; }
     const QStringList& opened() const { return opened_; }
 
-private:
+  private:
     QStringList opened_;
     bool result_ = true;
 };
 
 // Installs a fresh scripted opener for its scope and puts the previous one back at its end.
-class ScopedOpener {
-public:
+class ScopedOpener
+{
+  public:
     ScopedOpener();
     ~ScopedOpener();
     ScopedOpener(const ScopedOpener&) = delete;
@@ -49,7 +53,7 @@ public:
     ScriptedOpener& operator*() const { return *scripted_; }
     ScriptedOpener* operator->() const { return scripted_; }
 
-private:
+  private:
     ScriptedOpener* scripted_;
     std::unique_ptr<Opener> previous_;
 };

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 
 // Without a display (offscreen, as the tests run) a real box would wait for a click that never
 // comes; say so instead and answer as the default button would.
@@ -77,8 +79,9 @@ std::optional<QString> runFileDialog(FileDialog kind, const FileRequest& request
     return QDir::toNativeSeparators(chosen.first());
 }
 
-class RealPrompt : public Prompt {
-public:
+class RealPrompt : public Prompt
+{
+  public:
     Answer message(const QString& text, Buttons buttons, Icon icon, const QString& caption) override
     {
         const Answer byDefault = buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
@@ -188,7 +191,8 @@ QStringList qtNameFilters(const QString& filter)
         const QString suffix = QStringLiteral("(%1)").arg(patterns);
         if (description.isEmpty())
             result.append(patterns);
-        else if (description.endsWith(suffix) || description.endsWith(QStringLiteral("(%1)").arg(parts.at(i + 1).trimmed())))
+        else if (description.endsWith(suffix) ||
+                 description.endsWith(QStringLiteral("(%1)").arg(parts.at(i + 1).trimmed())))
             result.append(description.left(description.lastIndexOf(u'(')) + suffix);
         else
             result.append(description + u' ' + suffix);

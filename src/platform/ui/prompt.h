@@ -12,24 +12,26 @@ class QFileDialog;
 class QMessageBox;
 class QWidget;
 
-namespace ui {
+namespace ui
+{
 
-enum class Buttons { Ok, OkCancel };        // OkCancel has Cancel as the default button
+enum class Buttons { Ok, OkCancel }; // OkCancel has Cancel as the default button
 enum class Icon { None, Information, Warning, Critical, Question };
 enum class Answer { Ok, Cancel };
 enum class FileDialog { Open, Save, Folder };
 
 struct FileRequest {
     QString title;
-    QString filter;       // common-dialog form: "Базы данных (*.mdb)|*.mdb|Все файлы (*.*)|*.*"
-    int filterIndex = 1;  // 1-based, as the common dialog counts
+    QString filter;      // common-dialog form: "Базы данных (*.mdb)|*.mdb|Все файлы (*.*)|*.*"
+    int filterIndex = 1; // 1-based, as the common dialog counts
     QString initialDir;
-    QString fileName;     // proposed name
+    QString fileName; // proposed name
     QString defaultExt;
 };
 
-class Prompt {
-public:
+class Prompt
+{
+  public:
     virtual ~Prompt() = default;
     // The caption is the application title "Ruvidadi" when empty.
     virtual Answer message(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,

@@ -3,9 +3,11 @@
 #include <QtGlobal>
 #include <cstdlib>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 
 PromptFailureHandler& failureHandler()
 {

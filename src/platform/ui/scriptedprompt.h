@@ -18,7 +18,8 @@
 #include <functional>
 #include <optional>
 
-namespace ui {
+namespace ui
+{
 
 // Called with a description of every unexpected prompt and of answers left unused. A test
 // framework installs one that fails the running test (tests/prompt_qtest.h, tests/prompt_gtest.h).
@@ -41,8 +42,9 @@ struct ShownFileDialog {
     FileRequest request;
 };
 
-class ScriptedPrompt : public Prompt {
-public:
+class ScriptedPrompt : public Prompt
+{
+  public:
     // The answers in the order the prompts are to come. A message answer may name the text that
     // the message box must show; another text is a failure (the answer is still given).
     ScriptedPrompt& answerMessage(Answer answer, const QString& expectedText = {});
@@ -65,7 +67,7 @@ public:
     qsizetype pendingAnswers() const { return queue_.size(); }
     QStringList pendingDescriptions() const; // the unused answers, as words
 
-private:
+  private:
     struct Step {
         bool isMessage = true;
         Answer answer = Answer::Ok;
@@ -86,8 +88,9 @@ private:
 
 // Installs a fresh scripted prompt for its scope and puts the previous prompt back at its end,
 // where every answer still queued is reported as a failure.
-class ScopedPrompt {
-public:
+class ScopedPrompt
+{
+  public:
     ScopedPrompt();
     ~ScopedPrompt();
     ScopedPrompt(const ScopedPrompt&) = delete;
@@ -96,7 +99,7 @@ public:
     ScriptedPrompt& operator*() const { return *scripted_; }
     ScriptedPrompt* operator->() const { return scripted_; }
 
-private:
+  private:
     ScriptedPrompt* scripted_;
     std::unique_ptr<Prompt> previous_;
 };

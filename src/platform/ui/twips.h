@@ -9,7 +9,8 @@
 #include <QScreen>
 #include <QSize>
 
-namespace ui {
+namespace ui
+{
 
 inline constexpr int twipsPerPixel = 15;
 inline constexpr qreal designDpi = 96.0;
@@ -25,13 +26,19 @@ inline int twipsToPixels(int twips, qreal dpi)
 {
     return qRound(twips * dpi / (twipsPerPixel * designDpi));
 }
-inline int twipsToPixels(int twips) { return twipsToPixels(twips, logicalDpi()); }
+inline int twipsToPixels(int twips)
+{
+    return twipsToPixels(twips, logicalDpi());
+}
 
 inline int pixelsToTwips(int pixels, qreal dpi)
 {
     return qRound(pixels * twipsPerPixel * designDpi / dpi);
 }
-inline int pixelsToTwips(int pixels) { return pixelsToTwips(pixels, logicalDpi()); }
+inline int pixelsToTwips(int pixels)
+{
+    return pixelsToTwips(pixels, logicalDpi());
+}
 
 inline QSize sizeFromTwips(int width, int height)
 {

@@ -19,7 +19,8 @@ static void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace {
+namespace
+{
 
 using dbtest::RawFile;
 
@@ -44,15 +45,18 @@ const char* const mainFixture[] = {
     "prevent2) values ( 'Уравнения', '', '', '01.09.2003', '0:10:00', False, False, False, False, 1, 2, 3, 4, 1, 0, 0, "
     "100, 5, 2, False)",
     // Questions of test 1: pometka written as 1, -1, True and 0; two questions share number 1.
-    "insert into voprosi(vopros, tipotvet, numvopr, scenarioid, pometka, heightvopr, timevopr) values ('Сколько?' , 1 , "
+    "insert into voprosi(vopros, tipotvet, numvopr, scenarioid, pometka, heightvopr, timevopr) values ('Сколько?' , 1 "
+    ", "
     "2 , 1 ,1, 1, '00:01:00')",
-    "insert into voprosi(vopros, tipotvet, numvopr, scenarioid, pometka, heightvopr, timevopr) values ('Какие?' , 2 , 1 "
+    "insert into voprosi(vopros, tipotvet, numvopr, scenarioid, pometka, heightvopr, timevopr) values ('Какие?' , 2 , "
+    "1 "
     ", 1 ,-1, 1, '00:01:00')",
     "insert into voprosi(vopros, tipotvet, numvopr, scenarioid, pometka, heightvopr, timevopr) values ('Сопоставьте' , "
     "4 , 3 , 1 ,True, 1, '00:01:00')",
     "insert into voprosi(vopros, tipotvet, numvopr, scenarioid, pometka, heightvopr, timevopr) values ('Упорядочьте' , "
     "5 , 1 , 1 ,0, 1, '00:01:00')",
-    "insert into voprosi(vopros, tipotvet, numvopr, scenarioid, pometka, heightvopr, timevopr) values ('Напишите' , 3 , "
+    "insert into voprosi(vopros, tipotvet, numvopr, scenarioid, pometka, heightvopr, timevopr) values ('Напишите' , 3 "
+    ", "
     "1 , 2 ,1, 1, '00:01:00')",
     "insert into alotveti(voprosid, alnum, alotvet) values (1 , 1 , 'ответ а') ",
     "insert into alotveti(voprosid, alnum, alotvet) values (1 , 2 , 'ответ б') ",
@@ -67,14 +71,18 @@ const char* const mainFixture[] = {
     "insert into sootveti(voprosid, sonum, sootvet) values (3 , 2 , 'справа 2') ",
     "insert into vopr_alotveti( voprosid, alotvetid, sootvetid, blok, pravilnost, pornomer) values(1,1,1,1,0,0)",
     "insert into vopr_alotveti( voprosid, alotvetid, sootvetid, blok, pravilnost, pornomer) values(1,2,1,1,1,0)",
-    "insert into vopr_alotveti( voprosid, alotvetid, sootvetid, blok, pravilnost,pornomer) values(2 , 3 ,1 , 1 , True ,0)",
-    "insert into vopr_alotveti( voprosid, alotvetid, sootvetid, blok, pravilnost,pornomer) values(2 , 4 ,1 , 1 , True ,0)",
+    "insert into vopr_alotveti( voprosid, alotvetid, sootvetid, blok, pravilnost,pornomer) values(2 , 3 ,1 , 1 , True "
+    ",0)",
+    "insert into vopr_alotveti( voprosid, alotvetid, sootvetid, blok, pravilnost,pornomer) values(2 , 4 ,1 , 1 , True "
+    ",0)",
     "insert into vopr_alotveti( voprosid, alotvetid, sootvetid, pravilnost, blok) values(3 , 5 ,2 , 1 ,1)",
     "insert into vopr_alotveti( voprosid, alotvetid, sootvetid, pravilnost, blok) values(3 , 6 ,1 , 1 ,1)",
     "insert into vopr_alotveti( voprosid, alotvetid, sootvetid, pravilnost, blok) values(3 , 5 ,1 , 0 , 1)",
     "insert into vopr_alotveti( voprosid, alotvetid, sootvetid, pravilnost, blok) values(3 , 5 ,2 , 0 , 1)",
-    "insert into vopr_alotveti(voprosid, alotvetid, sootvetid , pravilnost, blok, pornomer) values(4 , 8 ,1 , 1 , 1 ,1)",
-    "insert into vopr_alotveti(voprosid, alotvetid, sootvetid , pravilnost, blok, pornomer) values(4 , 7 ,1 , 1 , 1 ,2)",
+    "insert into vopr_alotveti(voprosid, alotvetid, sootvetid , pravilnost, blok, pornomer) values(4 , 8 ,1 , 1 , 1 "
+    ",1)",
+    "insert into vopr_alotveti(voprosid, alotvetid, sootvetid , pravilnost, blok, pornomer) values(4 , 7 ,1 , 1 , 1 "
+    ",2)",
     "insert into vopr_alotveti(voprosid, alotvetid, sootvetid, blok, pravilnost) values(5,9,1,1,1)",
     "insert into groupi(groupname) values ('Б-2')",
     "insert into groupi(groupname) values ('а-1')",
@@ -83,9 +91,11 @@ const char* const mainFixture[] = {
     "insert into polsovateli(groupid, family, name, otche, parol) values (1, 'ёжиков', 'Олег', '', '3')",
     "insert into prertext(prerivan, text) values (0, 'Идёт')",
     "insert into prertext(prerivan, text) values (1, 'Завершён')",
-    "insert into prava_scen ( groupid, scenarioid, date1, date2) values (1 ,1, '12/12/97 0:00:00', '12/12/97 0:00:00' )",
+    "insert into prava_scen ( groupid, scenarioid, date1, date2) values (1 ,1, '12/12/97 0:00:00', '12/12/97 0:00:00' "
+    ")",
     "insert into oprosi(polsovatelid, scenarioid, datebegin, timebegin, timeend, nvopr, npravil, procent, ocenka, "
-    "zachet, scentipcon, prerivan, ncomputer) values (1, 1, '05.06.2001', '10:15:00', '10:40:00', 4, 3, 75, 4, '', 0, 1, "
+    "zachet, scentipcon, prerivan, ncomputer) values (1, 1, '05.06.2001', '10:15:00', '10:40:00', 4, 3, 75, 4, '', 0, "
+    "1, "
     "'K1')",
     "insert into oprosi(polsovatelid, scenarioid, datebegin, timebegin, timeend, nvopr, npravil, procent, ocenka, "
     "zachet, scentipcon, prerivan, ncomputer) values (2, 1, '06.06.2001', '9:00:00', Null, 4, 0, 0, 0, '', 0, 0, 'K2')",
@@ -127,7 +137,8 @@ const QString oprossql = QStringLiteral(
     "scenarii.msgzagolovok5 "
     "from oprosi  , polsovateli  , groupi  ,  prertext  , disciplini , scenarii "
     " where disciplini.disciplinaid=scenarii.disciplinaid and oprosi.polsovatelid=polsovateli.polsovatelid and "
-    "polsovateli.groupid=groupi.groupid and prertext.prerivan=oprosi.prerivan and scenarii.scenarioid=oprosi.scenarioid");
+    "polsovateli.groupid=groupi.groupid and prertext.prerivan=oprosi.prerivan and "
+    "scenarii.scenarioid=oprosi.scenarioid");
 
 struct StatementCase {
     const char* name;
@@ -167,8 +178,9 @@ StatementCase refused(const char* name, const char* jet, int error)
 }
 
 // One bank for the whole suite; every case works on its own copy of the database files.
-class StatementsBank : public ::testing::Test {
-protected:
+class StatementsBank : public ::testing::Test
+{
+  protected:
     static void SetUpTestSuite()
     {
         bank = new QTemporaryDir;
@@ -237,7 +249,9 @@ protected:
     QTemporaryDir copy;
 };
 
-class Statements : public StatementsBank, public ::testing::WithParamInterface<StatementCase> {};
+class Statements : public StatementsBank, public ::testing::WithParamInterface<StatementCase>
+{
+};
 
 TEST_P(Statements, giveWhatTheWindowsRelyOn)
 {
@@ -315,7 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
               "scenarii.msgraiting3, scenarii.msgraiting4, scenarii.msgraiting5 from scenarii where "
               "scenarii.scenarioid=1",
               "msgcaption,msgzagolovok1,msgraiting5", {"~|~|~"}),
-        write("updateDiscipline", Db::Main, "update disciplini set disciplina='Физика и ''лирика''' where disciplini.disciplinaid=1",
+        write("updateDiscipline", Db::Main,
+              "update disciplini set disciplina='Физика и ''лирика''' where disciplini.disciplinaid=1",
               "SELECT disciplina FROM disciplini WHERE disciplinaid = 1", {"Физика и 'лирика'"}),
         write("insertDiscipline", Db::Main, "insert into disciplini(disciplina) values ( 'Химия')",
               "SELECT disciplinaid, disciplina FROM disciplini WHERE disciplina = 'Химия'", {"5|Химия"}),
@@ -337,13 +352,15 @@ INSTANTIATE_TEST_SUITE_P(
               "SELECT scenarioid, scenario, scencomment, datesozd, timescen, naprav, criteria3, criteriazachet, "
               "disciplinaid, msgcaption IS NULL FROM scenarii WHERE scenarioid = 4",
               {"4|Новый|\" & # * %|2029-12-31 00:00:00|1899-12-30 00:00:00|1|-10|-5|4|1"}),
-        write("deleteTestCascades", Db::Main, "delete from scenarii where scenarii.scenarioid=1",
-              "SELECT (SELECT count(*) FROM voprosi), (SELECT count(*) FROM alotveti), (SELECT count(*) FROM sootveti), "
-              "(SELECT count(*) FROM vopr_alotveti), (SELECT count(*) FROM oprosi)",
-              {"1|1|0|1|1"}),
+        write(
+            "deleteTestCascades", Db::Main, "delete from scenarii where scenarii.scenarioid=1",
+            "SELECT (SELECT count(*) FROM voprosi), (SELECT count(*) FROM alotveti), (SELECT count(*) FROM sootveti), "
+            "(SELECT count(*) FROM vopr_alotveti), (SELECT count(*) FROM oprosi)",
+            {"1|1|0|1|1"}),
         query("questionIdsOfTest", Db::Main, "select voprosi.voprosid from voprosi where voprosi.scenarioid=1",
               "voprosid", {"1", "2", "3", "4"}),
-        write("deleteAnswersOfQuestions", Db::Answers, "delete otveti.*  from otveti  where otveti.voprosid in (1 , 2 )",
+        write("deleteAnswersOfQuestions", Db::Answers,
+              "delete otveti.*  from otveti  where otveti.voprosid in (1 , 2 )",
               "SELECT oprosid, voprosid FROM otveti ORDER BY rowid", {"1|3", "2|4"}),
 
         // Question editor.
@@ -351,8 +368,8 @@ INSTANTIATE_TEST_SUITE_P(
               "select  voprosi.voprosid, voprosi.heightvopr, voprosi.timevopr, voprosi.pometka, voprosi.numvopr, "
               "voprosi.tipotvet, voprosi.vopros, voprosi.scenarioid, voprosi.tipvopros, voprosi.linkvopros from "
               "voprosi where voprosi.scenarioid=1 order by voprosi.numvopr",
-              "voprosid,numvopr,timevopr,pometka,tipvopros", {"2|1|0:01:00|True|~", "4|1|0:01:00|False|~",
-                                                             "1|2|0:01:00|True|~", "3|3|0:01:00|True|~"}),
+              "voprosid,numvopr,timevopr,pometka,tipvopros",
+              {"2|1|0:01:00|True|~", "4|1|0:01:00|False|~", "1|2|0:01:00|True|~", "3|3|0:01:00|True|~"}),
         query("placeholderMinWithBlanks", Db::Main, "select min (sootvetid) as soot from  sootveti  ", "soot", {"1"}),
         query("placeholderMinReader", Db::Main, "select min(sootvetid) as soot from  sootveti", "soot", {"1"}),
         query("placeholderFirst", Db::Main, "select first(sootveti.sootvetid) as firstsoot from sootveti", "firstsoot",
@@ -364,17 +381,19 @@ INSTANTIATE_TEST_SUITE_P(
               "vopr_alotveti, alotveti where alotveti.alotvetid=vopr_alotveti.alotvetid and vopr_alotveti.voprosid=1 "
               "order by alotveti.alnum",
               "pravilnost,alotvet,pornomer", {"False|ответ а|0", "True|ответ б|0"}),
-        query("matchingKeyRowsThreeTables", Db::Main,
-              "select vopr_alotveti.alotvetid, alotveti.alnum, vopr_alotveti.sootvetid, sootveti.sonum from "
-              "vopr_alotveti, alotveti, sootveti where alotveti.alotvetid=vopr_alotveti.alotvetid and "
-              "sootveti.sootvetid=vopr_alotveti.sootvetid and vopr_alotveti.voprosid=3 and vopr_alotveti.pravilnost=True "
-              "order by alotveti.alnum",
-              "alnum,sonum", {"1|2", "2|1"}),
-        query("sequenceKeyTwoBlanksAfterSelect", Db::Main,
-              "select  vopr_alotveti.pornomer, alotveti.alotvetid, alotveti.alnum from alotveti, vopr_alotveti where "
-              "vopr_alotveti.alotvetid=alotveti.alotvetid and vopr_alotveti.voprosid=4 and vopr_alotveti.pravilnost=True "
-              "order by vopr_alotveti.pornomer",
-              "pornomer,alnum", {"1|2", "2|1"}),
+        query(
+            "matchingKeyRowsThreeTables", Db::Main,
+            "select vopr_alotveti.alotvetid, alotveti.alnum, vopr_alotveti.sootvetid, sootveti.sonum from "
+            "vopr_alotveti, alotveti, sootveti where alotveti.alotvetid=vopr_alotveti.alotvetid and "
+            "sootveti.sootvetid=vopr_alotveti.sootvetid and vopr_alotveti.voprosid=3 and vopr_alotveti.pravilnost=True "
+            "order by alotveti.alnum",
+            "alnum,sonum", {"1|2", "2|1"}),
+        query(
+            "sequenceKeyTwoBlanksAfterSelect", Db::Main,
+            "select  vopr_alotveti.pornomer, alotveti.alotvetid, alotveti.alnum from alotveti, vopr_alotveti where "
+            "vopr_alotveti.alotvetid=alotveti.alotvetid and vopr_alotveti.voprosid=4 and vopr_alotveti.pravilnost=True "
+            "order by vopr_alotveti.pornomer",
+            "pornomer,alnum", {"1|2", "2|1"}),
         write("deleteAnswersTakesTheirKeys", Db::Main, "delete  from alotveti where alotveti.voprosid=1",
               "SELECT count(*) FROM vopr_alotveti WHERE voprosid = 1", {"0"}),
         write("deleteRightItemsKeepsKeyRows", Db::Main, "delete  from sootveti where sootveti.voprosid=3",
@@ -384,7 +403,8 @@ INSTANTIATE_TEST_SUITE_P(
               "1 , True ,0)",
               "SELECT pravilnost FROM vopr_alotveti ORDER BY vopr_alotvetid DESC LIMIT 1", {"1"}),
         write("keyRowMinusOneStoredAsOne", Db::Main,
-              "insert into vopr_alotveti( voprosid, alotvetid, sootvetid, blok, pravilnost, pornomer) values(1,1,1,1,-1,3)",
+              "insert into vopr_alotveti( voprosid, alotvetid, sootvetid, blok, pravilnost, pornomer) "
+              "values(1,1,1,1,-1,3)",
               "SELECT pravilnost, pornomer FROM vopr_alotveti ORDER BY vopr_alotvetid DESC LIMIT 1", {"1|3"}),
         write("renumberQuestion", Db::Main, "update voprosi set numvopr=4 where voprosi.voprosid=1",
               "SELECT numvopr FROM voprosi WHERE voprosid = 1", {"4"}),
@@ -396,8 +416,9 @@ INSTANTIATE_TEST_SUITE_P(
               "alotvetid", {"2"}),
 
         // Users and access.
-        query("groupsInOrder", Db::Main, "select groupi.groupname, groupi.groupid from groupi  order by groupi.groupname",
-              "groupname,groupid", {"а-1|2", "Б-2|1"}),
+        query("groupsInOrder", Db::Main,
+              "select groupi.groupname, groupi.groupid from groupi  order by groupi.groupname", "groupname,groupid",
+              {"а-1|2", "Б-2|1"}),
         query("groupNameTakenIgnoringCase", Db::Main, "select groupi.groupid from groupi  where groupi.groupname='б-2'",
               "groupid", {"1"}),
         query("usersOfGroup", Db::Main,
@@ -430,9 +451,10 @@ INSTANTIATE_TEST_SUITE_P(
               "update prava_scen set date1='02/23/97 0:00:00' ,date2='12/12/2015 0:00:00' where scenarioid=1 and "
               "groupid=1",
               "SELECT date1, date2 FROM prava_scen", {"1997-02-23 00:00:00|2015-12-12 00:00:00"}),
-        write("accessCloseNow", Db::Main,
-              "update prava_scen set date1='12/12/97 0:00:00' ,date2='12/12/97 0:00:00' where scenarioid=1 and groupid=1",
-              "SELECT date1, date2 FROM prava_scen", {"1997-12-12 00:00:00|1997-12-12 00:00:00"}),
+        write(
+            "accessCloseNow", Db::Main,
+            "update prava_scen set date1='12/12/97 0:00:00' ,date2='12/12/97 0:00:00' where scenarioid=1 and groupid=1",
+            "SELECT date1, date2 FROM prava_scen", {"1997-12-12 00:00:00|1997-12-12 00:00:00"}),
         write("accessSavedFromBoxes", Db::Main,
               "update prava_scen set date1='05.06.2001 8:00:00', date2='06.06.2001 17:30' where scenarioid=1 and "
               "groupid=1",
@@ -464,16 +486,19 @@ INSTANTIATE_TEST_SUITE_P(
               withCriteria(oprossql, "  order by oprosi.datebegin desc, oprosi.timebegin"), "oprosid", {"2", "1", "3"}),
         query("resultListByTimeOnly", Db::Main, withCriteria(oprossql, " order by oprosi.timebegin"), "oprosid",
               {"2", "1", "3"}),
-        query("criterionDates", Db::Main, "select distinct oprosi.datebegin from oprosi  order by oprosi.datebegin desc",
-              "datebegin", {"06.06.2001", "05.06.2001"}),
-        query("criterionTimes", Db::Main, "select distinct oprosi.timebegin from oprosi  order by oprosi.timebegin desc",
-              "timebegin", {"11:00:00", "10:15:00", "9:00:00"}),
+        query("criterionDates", Db::Main,
+              "select distinct oprosi.datebegin from oprosi  order by oprosi.datebegin desc", "datebegin",
+              {"06.06.2001", "05.06.2001"}),
+        query("criterionTimes", Db::Main,
+              "select distinct oprosi.timebegin from oprosi  order by oprosi.timebegin desc", "timebegin",
+              {"11:00:00", "10:15:00", "9:00:00"}),
         query("criterionStatuses", Db::Main, "select prertext.text from prertext  order by prertext.text ", "text",
               {"Завершён", "Идёт"}),
-        query("criterionTestsOfDisciplines", Db::Main,
-              "select scenarii.scenario from scenarii , disciplini   where disciplini.disciplinaid=scenarii.disciplinaid "
-              "and (disciplini.disciplina='физика' or disciplini.disciplina='Алгебра') order by scenarii.scenario",
-              "scenario", {"Механика", "Оптика", "Уравнения"}),
+        query(
+            "criterionTestsOfDisciplines", Db::Main,
+            "select scenarii.scenario from scenarii , disciplini   where disciplini.disciplinaid=scenarii.disciplinaid "
+            "and (disciplini.disciplina='физика' or disciplini.disciplina='Алгебра') order by scenarii.scenario",
+            "scenario", {"Механика", "Оптика", "Уравнения"}),
         query("criterionUsersOfGroups", Db::Main,
               "select polsovateli.family, polsovateli.name, polsovateli.otche from polsovateli ,  groupi   where "
               "polsovateli.groupid=groupi.groupid and (groupi.groupname='Б-2') order by polsovateli.family",
@@ -482,13 +507,15 @@ INSTANTIATE_TEST_SUITE_P(
               "SELECT oprosid FROM oprosi", {"2"}),
         write("deleteAttemptAnswers", Db::Answers, "delete from otveti where otveti.oprosid=1 or otveti.oprosid=3",
               "SELECT oprosid, voprosid FROM otveti ORDER BY rowid", {"2|1", "2|4"}),
-        query("appealHeaderFiveTables", Db::Main,
-              "select oprosi.scentipcon, scenarii.scenario, polsovateli.family, polsovateli.name, polsovateli.otche, "
-              "groupi.groupname, oprosi.datebegin, oprosi.timebegin, oprosi.timeend, prertext.text, oprosi.procent, "
-              "oprosi.ocenka, oprosi.npravil, oprosi.nvopr from oprosi  , scenarii  , polsovateli  , groupi  ,  prertext "
-              "  where polsovateli.polsovatelid=oprosi.polsovatelid and polsovateli.groupid=groupi.groupid and "
-              "oprosi.scenarioid=scenarii.scenarioid and oprosi.prerivan=prertext.prerivan and oprosi.oprosid=1",
-              "scenario,family,datebegin,timebegin,timeend,text,ocenka", {"Механика|Яковлев|05.06.2001|10:15:00|10:40:00|Завершён|4"}),
+        query(
+            "appealHeaderFiveTables", Db::Main,
+            "select oprosi.scentipcon, scenarii.scenario, polsovateli.family, polsovateli.name, polsovateli.otche, "
+            "groupi.groupname, oprosi.datebegin, oprosi.timebegin, oprosi.timeend, prertext.text, oprosi.procent, "
+            "oprosi.ocenka, oprosi.npravil, oprosi.nvopr from oprosi  , scenarii  , polsovateli  , groupi  ,  prertext "
+            "  where polsovateli.polsovatelid=oprosi.polsovatelid and polsovateli.groupid=groupi.groupid and "
+            "oprosi.scenarioid=scenarii.scenarioid and oprosi.prerivan=prertext.prerivan and oprosi.oprosid=1",
+            "scenario,family,datebegin,timebegin,timeend,text,ocenka",
+            {"Механика|Яковлев|05.06.2001|10:15:00|10:40:00|Завершён|4"}),
         query("appealQuestions", Db::Main,
               "select  voprosi.voprosid, voprosi.numvopr, voprosi.tipotvet, voprosi.vopros, voprosi.tipvopros, "
               "voprosi.linkvopros from voprosi, oprosi where oprosi.scenarioid=voprosi.scenarioid and oprosi.oprosid=1 "
@@ -503,7 +530,8 @@ INSTANTIATE_TEST_SUITE_P(
               "where vopr_alotveti.alotvetid=alotveti.alotvetid and vopr_alotveti.voprosid=2",
               "pravilnost,alotvet", {"True|икс", "True|игрек"}),
         query("textAnswerKey", Db::Main,
-              "select  alotveti.alotvet from alotveti  , vopr_alotveti   where vopr_alotveti.alotvetid=alotveti.alotvetid "
+              "select  alotveti.alotvet from alotveti  , vopr_alotveti   where "
+              "vopr_alotveti.alotvetid=alotveti.alotvetid "
               "and vopr_alotveti.voprosid=5 and vopr_alotveti.pravilnost=True order by alotveti.alnum",
               "alotvet", {"сила"}),
         query("matchingLeftDistinct", Db::Main,
@@ -532,7 +560,8 @@ INSTANTIATE_TEST_SUITE_P(
               "Expr1000", {"2", "3"}),
         query("statisticsGroupsDistinct", Db::Main,
               "select distinct groupi.groupid, groupi.groupname from groupi  , polsovateli  , oprosi    where "
-              "oprosi.scenarioid=1 and oprosi.polsovatelid=polsovateli.polsovatelid and polsovateli.groupid=groupi.groupid "
+              "oprosi.scenarioid=1 and oprosi.polsovatelid=polsovateli.polsovatelid and "
+              "polsovateli.groupid=groupi.groupid "
               "order by groupi.groupname",
               "groupid,groupname", {"2|а-1", "1|Б-2"}),
         query("statisticsChosenAttempts", Db::Main,
@@ -546,7 +575,8 @@ INSTANTIATE_TEST_SUITE_P(
               "oprosi.oprosid in (0 ) order by polsovateli.family",
               "family", {}),
         query("statisticsAnswers", Db::Answers,
-              "select otveti.voprosid, otveti.itog  from otveti  where otveti.oprosid in (2 , 1 ) order by otveti.voprosid",
+              "select otveti.voprosid, otveti.itog  from otveti  where otveti.oprosid in (2 , 1 ) order by "
+              "otveti.voprosid",
               "voprosid,itog", {"1|1", "1|1", "2|0", "3|1", "4|2"}),
         query("statisticsQuestion", Db::Main,
               "select voprosi.voprosid, voprosi.vopros, voprosi.tipotvet from voprosi   where voprosi.scenarioid=1 and "
@@ -571,9 +601,10 @@ INSTANTIATE_TEST_SUITE_P(
               "disciplina,scenario,datesozd", {"Физика|Механика|05.06.2001"}),
         query("importTableStar", Db::Main, "select scenarii.* from scenarii", "scenarioid,scenario",
               {"1|Механика", "2|Оптика", "3|Уравнения"}),
-        query("importFindsDiscipline", Db::Main,
-              "select disciplini.disciplinaid, disciplini.disciplina from disciplini where disciplini.disciplina='ЁЛКИ'",
-              "disciplinaid", {"3"}),
+        query(
+            "importFindsDiscipline", Db::Main,
+            "select disciplini.disciplinaid, disciplini.disciplina from disciplini where disciplini.disciplina='ЁЛКИ'",
+            "disciplinaid", {"3"}),
         write("readerInsertsQuestionWithSpecials", Db::Main,
               "insert into voprosi(vopros, tipotvet, numvopr, scenarioid, pometka, heightvopr, timevopr) values "
               "('Строка\r\nс \"кавычками\", & # * % и ''апострофом''' , 1 , 7 , 2 ,1, 1, '00:01:00')",
@@ -604,10 +635,12 @@ INSTANTIATE_TEST_SUITE_P(
               "voprosid,numvopr,vopros", {"2|1|Какие?", "4|1|Упорядочьте", "1|2|Сколько?", "3|3|Сопоставьте"}),
         query("placeholderMinOneTrailingBlank", Db::Main, "select min (sootvetid) as soot from  sootveti ", "soot",
               {"1"}),
-        write("keyRowNegativeNumberBox", Db::Main,
-              "insert into vopr_alotveti( voprosid, alotvetid, sootvetid, blok, pravilnost, pornomer) values(1,2,1,1,0,-3)",
-              "SELECT voprosid, alotvetid, pravilnost, pornomer FROM vopr_alotveti ORDER BY vopr_alotvetid DESC LIMIT 1",
-              {"1|2|0|-3"}),
+        write(
+            "keyRowNegativeNumberBox", Db::Main,
+            "insert into vopr_alotveti( voprosid, alotvetid, sootvetid, blok, pravilnost, pornomer) "
+            "values(1,2,1,1,0,-3)",
+            "SELECT voprosid, alotvetid, pravilnost, pornomer FROM vopr_alotveti ORDER BY vopr_alotvetid DESC LIMIT 1",
+            {"1|2|0|-3"}),
         write("deleteAnswersOneBlank", Db::Main, "delete from alotveti where alotveti.voprosid=2",
               "SELECT (SELECT count(*) FROM alotveti WHERE voprosid = 2), (SELECT count(*) FROM vopr_alotveti WHERE "
               "voprosid = 2), (SELECT count(*) FROM alotveti)",
@@ -684,9 +717,10 @@ INSTANTIATE_TEST_SUITE_P(
               {"алгебра", "Ежи", "Ёлки", "Физика"}),
         query("criterionGroups", Db::Main, "select groupi.groupname from groupi  order by groupi.groupname",
               "groupname", {"а-1", "Б-2"}),
-        query("criterionTestsOfAllDisciplinesInKeyOrder", Db::Main,
-              "select scenarii.scenario from scenarii , disciplini   where disciplini.disciplinaid=scenarii.disciplinaid",
-              "scenario", {"Механика", "Оптика", "Уравнения"}),
+        query(
+            "criterionTestsOfAllDisciplinesInKeyOrder", Db::Main,
+            "select scenarii.scenario from scenarii , disciplini   where disciplini.disciplinaid=scenarii.disciplinaid",
+            "scenario", {"Механика", "Оптика", "Уравнения"}),
         query("criterionUsersOfAllGroupsInKeyOrder", Db::Main,
               "select polsovateli.family, polsovateli.name, polsovateli.otche from polsovateli ,  groupi   where "
               "polsovateli.groupid=groupi.groupid",
@@ -700,16 +734,17 @@ INSTANTIATE_TEST_SUITE_P(
                            "timevalue(oprosi.timebegin)=timevalue('11:00:00')) and (prertext.text='Завершён' or "
                            "prertext.text='Идёт')"),
               "oproskol", {"2"}),
-        query("resultListBySevenCriteria", Db::Main,
-              withCriteria(oprossql,
-                           " and (disciplini.disciplina='физика') and (scenarii.scenario='МЕХАНИКА' or "
-                           "scenarii.scenario='Оптика') and (groupi.groupname='Б-2') and (polsovateli.family='Яковлев' "
-                           "or polsovateli.family='Ёжиков') and (datevalue(oprosi.datebegin)=datevalue('05.06.2001')) "
-                           "and (timevalue(oprosi.timebegin)=timevalue('10:15:00') or "
-                           "timevalue(oprosi.timebegin)=timevalue('11:00:00')) and (prertext.text='Завершён' or "
-                           "prertext.text='Идёт') order by groupi.groupname ,polsovateli.family ,oprosi.datebegin desc, "
-                           "oprosi.timebegin"),
-              "oprosid,family,scenario", {"3|ёжиков|Оптика", "1|Яковлев|Механика"}),
+        query(
+            "resultListBySevenCriteria", Db::Main,
+            withCriteria(oprossql,
+                         " and (disciplini.disciplina='физика') and (scenarii.scenario='МЕХАНИКА' or "
+                         "scenarii.scenario='Оптика') and (groupi.groupname='Б-2') and (polsovateli.family='Яковлев' "
+                         "or polsovateli.family='Ёжиков') and (datevalue(oprosi.datebegin)=datevalue('05.06.2001')) "
+                         "and (timevalue(oprosi.timebegin)=timevalue('10:15:00') or "
+                         "timevalue(oprosi.timebegin)=timevalue('11:00:00')) and (prertext.text='Завершён' or "
+                         "prertext.text='Идёт') order by groupi.groupname ,polsovateli.family ,oprosi.datebegin desc, "
+                         "oprosi.timebegin"),
+            "oprosid,family,scenario", {"3|ёжиков|Оптика", "1|Яковлев|Механика"}),
         query("countMatchingNothing", Db::Main, withCriteria(countsql, " and (groupi.groupname='нет такой')"),
               "oproskol", {"0"}),
         query("resultListByGroupAndDate", Db::Main,
@@ -724,8 +759,7 @@ INSTANTIATE_TEST_SUITE_P(
         query("resultListByFamilyOnly", Db::Main,
               withCriteria(oprossql, "  order by polsovateli.family, oprosi.timebegin"), "oprosid", {"2", "3", "1"}),
         write("deleteOneAttempt", Db::Main, "delete from oprosi where oprosi.oprosid=2",
-              "SELECT oprosid FROM oprosi ORDER BY oprosid",
-              {"1", "3"}),
+              "SELECT oprosid FROM oprosi ORDER BY oprosid", {"1", "3"}),
 
         // Appeal: alternatives in their order, the items of a sequence.
         query("appealAlternativesInAlnumOrder", Db::Main,
@@ -755,7 +789,8 @@ INSTANTIATE_TEST_SUITE_P(
               "where vopr_alotveti.sootvetid=sootveti.sootvetid and vopr_alotveti.voprosid=3 order by sootveti.sonum",
               "sootvetid,sootvet,sonum", {"1|справа 1|1", "2|справа 2|2"}),
         query("statisticsTextKeyUnordered", Db::Main,
-              "select  alotveti.alotvet from alotveti  , vopr_alotveti   where vopr_alotveti.alotvetid=alotveti.alotvetid "
+              "select  alotveti.alotvet from alotveti  , vopr_alotveti   where "
+              "vopr_alotveti.alotvetid=alotveti.alotvetid "
               "and vopr_alotveti.voprosid=5 and vopr_alotveti.pravilnost=True",
               "alotvet", {"сила"}),
 
