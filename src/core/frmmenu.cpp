@@ -57,10 +57,7 @@ frmmenu::frmmenu(QWidget* parent) : QMainWindow(parent)
     auto* central = new QWidget(this);
     // The places in twips were chosen for the 8-point dialog font; a wider one runs the captions
     // into the boxes beside them.
-    QFont small = central->font();
-    small.setFamily(ui::dialogFamily());
-    small.setPointSizeF(8);
-    central->setFont(small);
+    central->setFont(ui::dialogFont());
     setCentralWidget(central);
     buildDisciplineFrame(central);
     buildScenListFrame(central);

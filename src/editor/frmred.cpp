@@ -115,10 +115,7 @@ frmred::frmred(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Редактор вопросов"));
     buildMenus();
     auto* central = new QWidget(this);
-    QFont small = central->font();
-    small.setFamily(ui::dialogFamily());
-    small.setPointSizeF(8);
-    central->setFont(small);
+    central->setFont(ui::dialogFont());
     setCentralWidget(central);
     buildQuestionArea(central);
     buildBrowseStrip(central);

@@ -33,10 +33,7 @@ frmmonit::frmmonit(QWidget* parent) : QMainWindow(parent)
     mnumonitexit = ui::menuItem(mnumonit, "mnumonitexit", "Выход в меню");
 
     auto* central = new QWidget(this);
-    QFont small = central->font();
-    small.setFamily(ui::dialogFamily());
-    small.setPointSizeF(8);
-    central->setFont(small);
+    central->setFont(ui::dialogFont());
     setCentralWidget(central);
     flxmonit = ui::place<ui::FlexGrid>(central, "flxmonit", 0, 0, 8415, 6135);
     cmdmonitrefresh = ui::button(central, "cmdmonitrefresh", "Обновить ", 8520, 0, 975, 615);

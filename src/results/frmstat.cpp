@@ -74,10 +74,7 @@ frmstat::frmstat(QWidget* parent) : QMainWindow(parent)
     core::connectGuarded(mnustatexit, &QAction::triggered, this, &frmstat::mnustatexitClick);
 
     auto* central = new QWidget(this);
-    QFont small = central->font();
-    small.setFamily(ui::dialogFamily());
-    small.setPointSizeF(8);
-    central->setFont(small);
+    central->setFont(ui::dialogFont());
     setCentralWidget(central);
     buildLayout(central);
 }
