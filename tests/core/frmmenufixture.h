@@ -11,6 +11,7 @@
 #include "core/systemfiles.h"
 #include "platform/db/engine.h"
 #include "platform/ui/scriptedprompt.h"
+#include "programfiles.h"
 #include "prompt_qtest.h"
 
 #include <QAction>
@@ -87,17 +88,7 @@ class Bank
         forgetTargets();
         core::registerWindow(core::WindowId::frmmenu, [] { return new core::frmmenu; });
 
-        db::Engine& e = db::Engine::instance();
-        e.setSystemDB(files_.workgroup);
-        e.setDefaultUser(core::ownerAccount);
-        e.setDefaultPassword(ownerPassword);
-
-        core::Globals& g = core::globals();
-        g.dsn = files_.main;
-        g.dsn1 = files_.answers;
-        g.dsn2 = files_.pictures;
-        g.pathpicture = dir_.path();
-        g.dbstarted = 1;
+        testsupport::useAsProgramFiles(files_, dir_.path(), ownerPassword);
     }
     ~Bank()
     {

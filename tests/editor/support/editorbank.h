@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/systemfiles.h"
 #include "platform/db/engine.h"
+#include "programfiles.h"
 
 #include <QFile>
 #include <QStringList>
@@ -46,18 +47,8 @@ class Bank
         for (const QString& f : {files_.main, files_.answers, files_.pictures})
             QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
 
-        db::Engine& e = db::Engine::instance();
-        e.setSystemDB(files_.workgroup);
-        e.setDefaultUser(core::ownerAccount);
-        e.setDefaultPassword(ownerPassword);
-
         core::resetGlobals();
-        core::Globals& g = core::globals();
-        g.dsn = files_.main;
-        g.dsn1 = files_.answers;
-        g.dsn2 = files_.pictures;
-        g.pathpicture = dir_.path();
-        g.dbstarted = 1;
+        testsupport::useAsProgramFiles(files_, dir_.path(), ownerPassword);
     }
     ~Bank() { core::resetGlobals(); }
     Bank(const Bank&) = delete;

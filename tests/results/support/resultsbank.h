@@ -11,6 +11,7 @@
 #include "core/navigation.h"
 #include "core/systemfiles.h"
 #include "platform/db/engine.h"
+#include "programfiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -107,19 +108,10 @@ class Bank
 
         core::resetNavigation();
         core::resetGlobals();
-        db::Engine& e = db::Engine::instance();
-        e.setSystemDB(files_.workgroup);
-        e.setDefaultUser(core::ownerAccount);
-        e.setDefaultPassword(ownerPassword);
 
-        core::Globals& g = core::globals();
-        g.dsn = files_.main;
-        g.dsn1 = files_.answers;
-        g.dsn2 = files_.pictures;
-        g.pathpicture = dir_.path();
-        g.dbstarted = 1;
-        main_ = e.defaultWorkspace().openDatabase(files_.main);
-        answers_ = e.defaultWorkspace().openDatabase(files_.answers);
+        testsupport::useAsProgramFiles(files_, dir_.path(), ownerPassword);
+        main_ = db::Engine::instance().defaultWorkspace().openDatabase(files_.main);
+        answers_ = db::Engine::instance().defaultWorkspace().openDatabase(files_.answers);
     }
     ~Bank()
     {

@@ -11,6 +11,7 @@
 #include "core/navigation.h"
 #include "core/systemfiles.h"
 #include "platform/db/engine.h"
+#include "programfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,18 +65,9 @@ class Bank
 
         core::resetNavigation();
         core::resetGlobals();
-        db::Engine& e = db::Engine::instance();
-        e.defaultWorkspace().close();
-        e.setSystemDB(files_.workgroup);
-        e.setDefaultUser(core::ownerAccount);
-        e.setDefaultPassword(ownerPassword);
+        db::Engine::instance().defaultWorkspace().close();
 
-        core::Globals& g = core::globals();
-        g.dsn = files_.main;
-        g.dsn1 = files_.answers;
-        g.dsn2 = files_.pictures;
-        g.pathpicture = dir_.path();
-        g.dbstarted = 1;
+        testsupport::useAsProgramFiles(files_, dir_.path(), ownerPassword);
     }
     ~Bank()
     {
