@@ -337,3 +337,58 @@ TEST_F(EmptyFilesTest, AnExaminingRowNeedsItsTestAndAFamilyName)
     EXPECT_EQ(errorOf([&] { maindb->execute(QStringLiteral("insert into oprosi(scenarioid) values (77)")); }), 3201);
     EXPECT_EQ(errorOf([&] { maindb->execute(QStringLiteral("insert into polsovateli(groupid) values (1)")); }), 3314);
 }
+
+// The stations write attempts and answers with plain SQLite: no index there may name a
+// collation or a function that only this program registers.
+TEST_F(EmptyFilesTest, IndexesOnTheStationsTablesArePlainColumns)
+{
+    for (const QString& file : {files.main, files.answers}) {
+        RawFile raw(file);
+        const auto names = raw.rows(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name IN ('oprosi', 'otveti')"));
+        EXPECT_FALSE(names.isEmpty()) << file.toStdString();
+        for (const QStringList& n : names)
+            // A key column of an expression has no column number; a column has its collation.
+            for (const QStringList& k :
+                 raw.rows(QStringLiteral("SELECT cid, coll FROM pragma_index_xinfo('%1') WHERE key = 1").arg(n[0])))
+                EXPECT_TRUE(k[0].toInt() >= 0 && k[1] == QLatin1String("BINARY"))
+                    << n[0].toStdString() << ": " << k.join(u' ').toStdString();
+    }
+}
+
+namespace
+{
+
+struct JoinKeyCase {
+    const char* by;    // the key the attempts are reached by
+    const char* other; // the two other join keys the search reads with it
+};
+
+const JoinKeyCase joinKeyCases[] = {
+    {"scenarioid", "polsovatelid, prerivan"},
+    {"polsovatelid", "scenarioid, prerivan"},
+};
+
+class AttemptJoinKeys : public EmptyFilesTest, public ::testing::WithParamInterface<JoinKeyCase>
+{
+};
+
+} // namespace
+
+// Reached through a test or an examinee, an attempt's other join keys come from the index alone,
+// so the search count never reads the attempts' rows for them.
+TEST_P(AttemptJoinKeys, AreReadFromOneIndex)
+{
+    const JoinKeyCase& c = GetParam();
+    RawFile raw(files.main);
+    const auto plan = raw.rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT %1 FROM oprosi WHERE %2 = 7 AND prerivan = 1")
+                                   .arg(QString::fromLatin1(c.other), QString::fromLatin1(c.by)));
+    ASSERT_EQ(plan.size(), 1);
+    const QString detail = plan[0].back();
+    EXPECT_TRUE(detail.contains(QLatin1String("COVERING INDEX"))) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QStringLiteral("(%1=? AND prerivan=?)").arg(QString::fromLatin1(c.by))))
+        << detail.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SystemFiles, AttemptJoinKeys, ::testing::ValuesIn(joinKeyCases),
+                         [](const auto& info) { return std::string(info.param.by); });
