@@ -264,9 +264,9 @@ int main()
         QBuffer out;
         out.open(QIODevice::WriteOnly);
         auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(f.main, false, true);
-        interchange::writeSpecialText(*maindb, 1, out,
-                                      {QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в"),
-                                       QStringLiteral("г"), QStringLiteral("д"), QStringLiteral("е")});
+        interchange::writeTestText(*maindb, 1, out,
+                                   {QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в"), QStringLiteral("г"),
+                                    QStringLiteral("д"), QStringLiteral("е")});
         text = out.data();
     });
     const double writeRaw = bestOf(3, {}, [&] {
@@ -303,7 +303,7 @@ int main()
     int stored = 0;
     const double readOurs = bestOf(3, {}, [&] {
         auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(f.main);
-        stored = interchange::readSpecialText(*maindb, 2, text).stored;
+        stored = interchange::readTestText(*maindb, 2, text).stored;
     });
     const double readRaw = bestOf(3, {}, [&] {
         sqlite3* db = openRaw(f.main);

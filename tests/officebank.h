@@ -31,7 +31,7 @@ enum class Variant { editor, reader };
 // One question as an author would enter it. right: single and multiple, the 1-based numbers of
 // the right answers; matching, for each left-hand item the 1-based right-hand item (0: none);
 // sequence, the right order as 1-based item numbers.
-struct QuestionSpec {
+struct QuestionRows {
     int tipotvet = 1;
     QString vopros = QStringLiteral("Вопрос");
     QStringList items;
@@ -150,7 +150,7 @@ class Bank
     }
 
     // The question with its items and key, as the editor or the text reader stores it.
-    qint32 addQuestion(qint32 scenarioid, int numvopr, const QuestionSpec& q)
+    qint32 addQuestion(qint32 scenarioid, int numvopr, const QuestionRows& q)
     {
         const qint32 id = addQuestionRow(scenarioid, numvopr, q.tipotvet, q.vopros, q.tipvopros, q.linkvopros);
         const bool reader = q.variant == Variant::reader;

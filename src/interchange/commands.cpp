@@ -157,7 +157,7 @@ void mnutoolsconvfrompelkClick(frmmenu& w)
         }
         const QByteArray bytes = file.readAll();
         file.close();
-        say(readerMessage(readSpecialText(*maindb, core::globals().curscenarioid, bytes)));
+        say(readerMessage(readTestText(*maindb, core::globals().curscenarioid, bytes)));
     } catch (const db::Error& e) {
         sayFailure(e);
     }
@@ -180,7 +180,7 @@ void mnutoolsconvtotxtClick(frmmenu& w)
                 QStringLiteral(" — это файл самой системы. Текстовый файл в него не записан; выберите другой файл."));
             return;
         }
-        const TextWriteResult r = writeSpecialTextFile(*maindb, core::globals().curscenarioid, path, w.answerletters());
+        const TextWriteResult r = writeTestTextFile(*maindb, core::globals().curscenarioid, path, w.answerletters());
         if (!r.ok) {
             say(QStringLiteral("Не удалось записать файл ") + path +
                 QStringLiteral(". Файл не создан или оставлен таким, каким был."));

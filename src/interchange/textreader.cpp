@@ -2,7 +2,7 @@
 
 #include "interchange/dberror.h"
 #include "interchange/helpers.h"
-#include "interchange/specialtext.h"
+#include "interchange/testtext.h"
 #include "platform/codepage.h"
 
 #include <algorithm>
@@ -130,13 +130,13 @@ void storeQuestion(db::Database& d, qint32 scenarioid, const TextQuestion& q)
 
 } // namespace
 
-TextReadResult readSpecialText(db::Database& maindb, qint32 scenarioid, const QByteArray& bytes)
+TextReadResult readTestText(db::Database& maindb, qint32 scenarioid, const QByteArray& bytes)
 {
     TextReadResult r;
     r.noCrLineEnds = !bytes.contains('\r') && bytes.contains('\n');
     r.utf8NumberSign = bytes.contains("\xE2\x84\x96");
     const TextParse parse =
-        parseSpecialText(platform::splitLines(platform::fromCp1251(bytes), platform::LineEnds::CrLfOrCr));
+        parseTestText(platform::splitLines(platform::fromCp1251(bytes), platform::LineEnds::CrLfOrCr));
     // Questions go in by batches, one transaction each, since a commit costs as much as the rows
     // of a question; when a question fails, the batch is undone and the questions before it in
     // the batch go in again, so that each question is stored whole or not at all.

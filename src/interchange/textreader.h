@@ -21,7 +21,7 @@ struct TextReadResult {
 // Reads the file's bytes as Windows-1251 text with CR LF or CR line ends and adds its questions,
 // in file order, to the test. Each question is written whole or not at all; the first fault, in
 // the text or in the database, ends the reading, keeping the questions before it.
-TextReadResult readSpecialText(db::Database& maindb, qint32 scenarioid, const QByteArray& bytes);
+TextReadResult readTestText(db::Database& maindb, qint32 scenarioid, const QByteArray& bytes);
 
 // "Конвертировано N вопросов." and, where it applies, why reading stopped or found nothing.
 QString readerMessage(const TextReadResult& r);

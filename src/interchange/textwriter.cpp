@@ -180,7 +180,7 @@ class Writer
 
 } // namespace
 
-TextWriteResult writeSpecialText(db::Database& maindb, qint32 scenarioid, QIODevice& out, const QStringList& letters)
+TextWriteResult writeTestText(db::Database& maindb, qint32 scenarioid, QIODevice& out, const QStringList& letters)
 {
     Writer w(maindb, out, letters);
     w.header(scenarioid);
@@ -188,14 +188,13 @@ TextWriteResult writeSpecialText(db::Database& maindb, qint32 scenarioid, QIODev
     return w.result();
 }
 
-TextWriteResult writeSpecialTextFile(db::Database& maindb, qint32 scenarioid, const QString& path,
-                                     const QStringList& letters)
+TextWriteResult writeTestTextFile(db::Database& maindb, qint32 scenarioid, const QString& path,
+                                  const QStringList& letters)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {false, 0};
-    const TextWriteResult r =
-        writeSpecialText(maindb, scenarioid, file, letters); // QSaveFile drops its copy on a throw
+    const TextWriteResult r = writeTestText(maindb, scenarioid, file, letters); // QSaveFile drops its copy on a throw
     if (!r.ok) {
         file.cancelWriting();
         file.commit();

@@ -51,15 +51,15 @@ TEST(DatabaseErrorText, HasDescriptionNumberAndSourceOnLinesOfTheirOwn)
 
 // What any SQLite client reads of the tables: name, declared type, in order, and which text
 // columns refuse the zero-length text.
-struct ColumnSpec {
+struct ExpectedColumn {
     const char* name;
     const char* declared;
     bool refusesEmpty;
 };
 
-const std::map<QString, std::vector<ColumnSpec>>& expectedLayout()
+const std::map<QString, std::vector<ExpectedColumn>>& expectedLayout()
 {
-    static const std::map<QString, std::vector<ColumnSpec>> layout{
+    static const std::map<QString, std::vector<ExpectedColumn>> layout{
         {QStringLiteral("voprpici"), {{"voprosid", "INTEGER", false}, {"voprpic", "BLOB", false}}},
         {QStringLiteral("disciplini"), {{"disciplinaid", "INTEGER", false}, {"disciplina", "VARCHAR(255)", false}}},
         {QStringLiteral("scenarii"),
@@ -159,7 +159,7 @@ TEST_F(ExternalFiles, HoldTheSevenTablesColumnByColumnWithoutKeysOrIndexes)
                   QList<QStringList>({{"0"}}));
         const QString sql =
             raw.rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(table)).value(0).value(0);
-        for (const ColumnSpec& c : columns)
+        for (const ExpectedColumn& c : columns)
             EXPECT_EQ(sql.contains(QStringLiteral("zl_") + QLatin1String(c.name)), c.refusesEmpty) << c.name;
     }
     // The test tables of the companion and the external database, and nothing else of ours.
@@ -183,7 +183,7 @@ TEST_F(ExternalFiles, ReadAsTheSameLayoutByTheSqliteProgram)
                    QStringLiteral("SELECT name || ' ' || type FROM pragma_table_info('%1');").arg(table)});
         ASSERT_TRUE(cli.waitForFinished(10000));
         QStringList expected;
-        for (const ColumnSpec& c : columns)
+        for (const ExpectedColumn& c : columns)
             expected << QString::fromLatin1(c.name) + QLatin1Char(' ') + QString::fromLatin1(c.declared);
         EXPECT_EQ(QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected)
             << table.toStdString();

@@ -24,7 +24,7 @@ class TextReader : public DemoBank
     interchange::TextReadResult read(const QByteArray& bytes, qint32 scenarioid = emptyTest)
     {
         auto maindb = openMain();
-        return interchange::readSpecialText(*maindb, scenarioid, bytes);
+        return interchange::readTestText(*maindb, scenarioid, bytes);
     }
     // The key rows of the question with this number in the test: answer position, item position
     // or the placeholder, blok, right, pornomer.

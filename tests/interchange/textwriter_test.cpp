@@ -82,7 +82,7 @@ class TextWriter : public DemoBank
         QBuffer out;
         out.open(QIODevice::WriteOnly);
         auto maindb = openMain(true);
-        EXPECT_TRUE(interchange::writeSpecialText(*maindb, scenarioid, out, letters).ok);
+        EXPECT_TRUE(interchange::writeTestText(*maindb, scenarioid, out, letters).ok);
         return out.data();
     }
 };
@@ -141,7 +141,7 @@ TEST_F(TextWriter, AFullDiskIsReported)
     add(1, 3, "Q", {"a"}, {}, {"A1,P,1,1,0"});
     FullDisk disk(40);
     auto maindb = openMain(true);
-    EXPECT_FALSE(interchange::writeSpecialText(*maindb, emptyTest, disk, letters).ok);
+    EXPECT_FALSE(interchange::writeTestText(*maindb, emptyTest, disk, letters).ok);
 }
 
 TEST_F(TextWriter, TheFileIsReplacedWholeOrNotAtAll)
@@ -149,8 +149,8 @@ TEST_F(TextWriter, TheFileIsReplacedWholeOrNotAtAll)
     const QString p = path(QStringLiteral("out/test.txt"));
     QDir().mkpath(path(QStringLiteral("out")));
     auto maindb = openMain(true);
-    EXPECT_TRUE(interchange::writeSpecialTextFile(*maindb, demoTest, p, letters).ok);
-    EXPECT_TRUE(interchange::writeSpecialTextFile(*maindb, emptyTest, p, letters).ok);
+    EXPECT_TRUE(interchange::writeTestTextFile(*maindb, demoTest, p, letters).ok);
+    EXPECT_TRUE(interchange::writeTestTextFile(*maindb, emptyTest, p, letters).ok);
     const auto contents = [&p] {
         QFile f(p);
         f.open(QIODevice::ReadOnly);
@@ -160,12 +160,12 @@ TEST_F(TextWriter, TheFileIsReplacedWholeOrNotAtAll)
     EXPECT_TRUE(second.startsWith(platform::toCp1251(QStringLiteral("Дисциплина:Информатика\nТема:Системы"))));
     // A failure while writing keeps the older file and leaves nothing else beside it.
     maindb->close();
-    EXPECT_NE(dbtest::errorOf([&] { interchange::writeSpecialTextFile(*maindb, demoTest, p, letters); }), 0);
+    EXPECT_NE(dbtest::errorOf([&] { interchange::writeTestTextFile(*maindb, demoTest, p, letters); }), 0);
     EXPECT_EQ(contents(), second);
     EXPECT_EQ(QDir(path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList{"test.txt"});
     // A folder that does not exist gives no file.
     auto again = openMain(true);
-    EXPECT_FALSE(interchange::writeSpecialTextFile(*again, demoTest, path(QStringLiteral("none/x.txt")), letters).ok);
+    EXPECT_FALSE(interchange::writeTestTextFile(*again, demoTest, path(QStringLiteral("none/x.txt")), letters).ok);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("none/x.txt"))));
 }
 
@@ -224,7 +224,7 @@ TEST_F(TextWriter, WhatIsWrittenReadsBackForEveryAnswerType)
         .exec(QStringLiteral("UPDATE voprosi SET vopros = 'Строка 1' || char(10) || 'строка 2' WHERE numvopr = 2"));
     const QByteArray bytes = written(demoTest);
     auto maindb = openMain();
-    const auto r = interchange::readSpecialText(*maindb, emptyTest, bytes);
+    const auto r = interchange::readTestText(*maindb, emptyTest, bytes);
     EXPECT_EQ(r.stored, 5);
     EXPECT_EQ(r.stopLine, 0);
     const QStringList original = meaning(*maindb, demoTest);
@@ -237,7 +237,7 @@ TEST_F(TextWriter, ASingleQuestionWithoutARightAnswerDoesNotReadBack)
     // The question without answers is written with the key line "!" alone, which is no number.
     const QByteArray bytes = written(demoTest);
     auto maindb = openMain();
-    const auto r = interchange::readSpecialText(*maindb, emptyTest, bytes);
+    const auto r = interchange::readTestText(*maindb, emptyTest, bytes);
     EXPECT_EQ(r.stored, 5);
     EXPECT_GT(r.stopLine, 0);
 }

@@ -15,7 +15,7 @@
 namespace
 {
 
-using officetest::QuestionSpec;
+using officetest::QuestionRows;
 using officetest::Variant;
 
 const QString sep = QString(59, u'*');
@@ -78,7 +78,7 @@ TEST_F(WordCopy, AMissingTestWritesNothing)
 
 struct BlockCase {
     const char* name;
-    QuestionSpec question;
+    QuestionRows question;
     QStringList block; // the paragraphs after the separator and the head line
 };
 
@@ -101,10 +101,10 @@ TEST_P(WordCopyBlock, WritesTheQuestionAndItsKey)
     EXPECT_EQ(doc.texts(), header() + (QStringList{sep, "*1 (№4)"}) + c.block);
 }
 
-QuestionSpec q(int tipotvet, QStringList items, QList<int> right, Variant v = Variant::editor,
+QuestionRows q(int tipotvet, QStringList items, QList<int> right, Variant v = Variant::editor,
                QStringList rightItems = {})
 {
-    QuestionSpec s;
+    QuestionRows s;
     s.tipotvet = tipotvet;
     s.items = std::move(items);
     s.right = std::move(right);
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WordCopy, HeadLinesCarryThePositionAndTheNumber)
 {
     for (int n : {9, 2, 5}) {
-        QuestionSpec s = q(7, {}, {});
+        QuestionRows s = q(7, {}, {});
         s.vopros = QStringLiteral("Вопрос %1").arg(n);
         bank.addQuestion(scen, n, s);
     }
@@ -156,11 +156,11 @@ TEST_F(WordCopy, HeadLinesCarryThePositionAndTheNumber)
 
 TEST_F(WordCopy, APictureQuestionCarriesTheStoredBytesOrNothingWhenNoneIsStored)
 {
-    QuestionSpec s = q(7, {}, {});
+    QuestionRows s = q(7, {}, {});
     s.tipvopros = 2;
     const qint32 with = bank.addQuestion(scen, 1, s);
     bank.addQuestion(scen, 2, s);
-    QuestionSpec broken = s;
+    QuestionRows broken = s;
     const qint32 unreadable = bank.addQuestion(scen, 3, broken);
     const QByteArray bytes = testsupport::pngBytes(8, 6, Qt::green);
     bank.addPicture(with, bytes);
@@ -187,7 +187,7 @@ TEST_F(WordCopy, LinkedDocumentsInsideTheFolderAreEmbeddedOthersNamed)
     outside.close();
 
     auto linked = [&](const QString& link) {
-        QuestionSpec s = q(7, {}, {});
+        QuestionRows s = q(7, {}, {});
         s.tipvopros = 1;
         s.linkvopros = link;
         return s;

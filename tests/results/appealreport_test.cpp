@@ -16,7 +16,7 @@
 namespace
 {
 
-using officetest::QuestionSpec;
+using officetest::QuestionRows;
 using officetest::Variant;
 using results::AppealAnswer;
 using results::AppealData;
@@ -26,10 +26,10 @@ const QString header = QStringLiteral("Тест: Алгебра\r\nИспыту�
 const QStringList abc{"альфа", "бета", "гамма"};
 const QStringList xyz{"икс", "игрек", "зет"};
 
-QuestionSpec q(int tipotvet, QStringList items, QList<int> right, QStringList rightItems = {},
+QuestionRows q(int tipotvet, QStringList items, QList<int> right, QStringList rightItems = {},
                Variant variant = Variant::editor)
 {
-    QuestionSpec s;
+    QuestionRows s;
     s.tipotvet = tipotvet;
     s.variant = variant;
     s.items = std::move(items);
@@ -43,15 +43,15 @@ class Appeal : public ::testing::Test
   protected:
     void SetUp() override { scen = bank.addTest(bank.addDiscipline(QStringLiteral("Математика")), "Алгебра"); }
 
-    AppealAnswer answer(int numvopr, const QuestionSpec& spec, const QString& given)
+    AppealAnswer answer(int numvopr, const QuestionRows& question, const QString& given)
     {
         AppealAnswer a;
-        a.voprosid = bank.addQuestion(scen, numvopr, spec);
+        a.voprosid = bank.addQuestion(scen, numvopr, question);
         a.numvopr = numvopr;
-        a.tipotvet = spec.tipotvet;
-        a.vopros = spec.vopros;
-        a.tipvopros = spec.tipvopros;
-        a.linkvopros = spec.linkvopros;
+        a.tipotvet = question.tipotvet;
+        a.vopros = question.vopros;
+        a.tipvopros = question.tipvopros;
+        a.linkvopros = question.linkvopros;
         a.givenAnswer = given;
         return a;
     }
@@ -102,7 +102,7 @@ const QStringList top{"АПЕЛЛЯЦИЯ", "", "Тест: Алгебра", "И�
 
 struct PrintCase {
     const char* name;
-    QuestionSpec question; // tipotvet 0: the question is no longer in the test
+    QuestionRows question; // tipotvet 0: the question is no longer in the test
     QString given;
     QStringList block; // the lines after the answer's header line
 };
@@ -179,7 +179,7 @@ TEST_F(Appeal, LongTextsWrapAndAPageBeginsBeforeATextThatWouldPassTheLimit)
 {
     AppealData d{header, {}};
     for (int k = 1; k <= 12; ++k) {
-        QuestionSpec s = q(1, abc, {1});
+        QuestionRows s = q(1, abc, {1});
         s.vopros = QStringLiteral("Вопрос %1 ").arg(k) + QString(280, u'ж');
         d.answers.push_back(answer(k, s, "1"));
     }
@@ -213,7 +213,7 @@ TEST_F(Appeal, LongTextsWrapAndAPageBeginsBeforeATextThatWouldPassTheLimit)
 
 struct CopyCase {
     const char* name;
-    QuestionSpec question;
+    QuestionRows question;
     QString given;
     QStringList block; // the paragraphs after the header line
 };
@@ -308,13 +308,13 @@ TEST_F(Appeal, CopyCarriesPicturesAndLinkedDocuments)
     linked.write(QStringLiteral("Текст документа").toUtf8());
     linked.close();
 
-    QuestionSpec withPicture = q(7, {}, {});
+    QuestionRows withPicture = q(7, {}, {});
     withPicture.tipvopros = 2;
-    QuestionSpec withoutPicture = withPicture;
-    QuestionSpec inside = q(7, {}, {});
+    QuestionRows withoutPicture = withPicture;
+    QuestionRows inside = q(7, {}, {});
     inside.tipvopros = 1;
     inside.linkvopros = QStringLiteral("док.txt");
-    QuestionSpec outside = inside;
+    QuestionRows outside = inside;
     outside.linkvopros = QStringLiteral("/etc/hostname");
     AppealData d{
         header,

@@ -2,7 +2,7 @@
 // where reading stops. Each case is a file and what reading it gives, described in one text per
 // question ("↵" stands for a line feed inside a text).
 
-#include "interchange/specialtext.h"
+#include "interchange/testtext.h"
 #include "platform/codepage.h"
 
 #include <gtest/gtest.h>
@@ -66,16 +66,16 @@ QStringList linesOf(const Case& c)
     return platform::splitLines(text, platform::LineEnds::CrLfOrCr);
 }
 
-class SpecialTextReading : public ::testing::TestWithParam<Case>
+class TestTextReading : public ::testing::TestWithParam<Case>
 {
 };
 
-TEST_P(SpecialTextReading, GivesTheQuestionsOfTheFile)
+TEST_P(TestTextReading, GivesTheQuestionsOfTheFile)
 {
     QStringList expected;
     for (const char* e : GetParam().expected)
         expected << QString::fromUtf8(e);
-    EXPECT_EQ(described(interchange::parseSpecialText(linesOf(GetParam()))).join(u'\n').toStdString(),
+    EXPECT_EQ(described(interchange::parseTestText(linesOf(GetParam()))).join(u'\n').toStdString(),
               expected.join(u'\n').toStdString());
 }
 
@@ -193,18 +193,17 @@ const Case cases[] = {
      {"№1 *1 « !не ключ» A:«a↵ 2)b» right:1"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, SpecialTextReading, ::testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(Files, TestTextReading, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
-TEST(SpecialTextLines, EndAtCrLfOrCrAloneAndALineFeedIsACharacter)
+TEST(TestTextLines, EndAtCrLfOrCrAloneAndALineFeedIsACharacter)
 {
     const QString text = QStringLiteral("№1\r*3\r\nQ\nзадание\r!x\r\n");
-    const auto p = interchange::parseSpecialText(platform::splitLines(text, platform::LineEnds::CrLfOrCr));
+    const auto p = interchange::parseTestText(platform::splitLines(text, platform::LineEnds::CrLfOrCr));
     EXPECT_EQ(described(p), QStringList{QStringLiteral("№1 *3 «Q↵задание» A:«x»")});
     // A file saved with line feeds alone is one line, and gives nothing.
     const QString lf = QStringLiteral("№1\n*3\nQ\n!x\n");
-    EXPECT_TRUE(
-        interchange::parseSpecialText(platform::splitLines(lf, platform::LineEnds::CrLfOrCr)).questions.empty());
+    EXPECT_TRUE(interchange::parseTestText(platform::splitLines(lf, platform::LineEnds::CrLfOrCr)).questions.empty());
 }
 
 } // namespace

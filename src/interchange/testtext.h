@@ -33,7 +33,7 @@ struct TextParse {
 // Reads the lines (ended by CR LF or CR alone, as the format has it). Header lines and lines
 // after a key line are skipped; a question is taken only once its key line has been read; the
 // first fault stops the reading, keeping the questions read before it.
-TextParse parseSpecialText(const QStringList& lines);
+TextParse parseTestText(const QStringList& lines);
 
 // Limits of one question as the format has them.
 inline constexpr int maxBodyLines = 50;

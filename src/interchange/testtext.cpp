@@ -1,4 +1,4 @@
-#include "interchange/specialtext.h"
+#include "interchange/testtext.h"
 
 #include <functional>
 
@@ -55,7 +55,7 @@ QString joined(const QStringList& body, int from, int to)
 
 } // namespace
 
-TextParse parseSpecialText(const QStringList& lines)
+TextParse parseTestText(const QStringList& lines)
 {
     TextParse out;
     const int n = static_cast<int>(lines.size());
