@@ -2,6 +2,7 @@
 // windows and the commands hosted for other parts of the program.
 
 #include "core/frmmenu.h"
+#include "core/hostedcommands.h"
 #include "platform/ui/fonts.h"
 
 #include "core/catalogue.h"
@@ -32,9 +33,9 @@ namespace core
 namespace
 {
 
-std::map<QString, frmmenu::Command>& commands()
+HostedCommands<frmmenu>& commands()
 {
-    static std::map<QString, frmmenu::Command> registry;
+    static HostedCommands<frmmenu> registry;
     return registry;
 }
 
@@ -77,10 +78,7 @@ frmmenu::~frmmenu()
 
 void frmmenu::setCommand(const QString& itemName, Command command)
 {
-    if (command)
-        commands()[itemName] = std::move(command);
-    else
-        commands().erase(itemName);
+    commands().set(itemName, std::move(command));
 }
 
 void frmmenu::clearCommands()
@@ -263,11 +261,7 @@ void frmmenu::setItemsEnabled(const QStringList& names, bool enabled)
 
 void frmmenu::runHosted(const QString& itemName)
 {
-    const auto it = commands().find(itemName);
-    if (it == commands().end())
-        return;
-    const Command command = it->second; // the command may replace the registry entry
-    command(*this);
+    commands().run(itemName, *this);
 }
 
 // Each change of window ends the command: this window is closed by it, so nothing may touch the

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/guard.h"
+#include "core/hostedcommands.h"
 #include "core/navigation.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
@@ -27,9 +28,9 @@ namespace results
 namespace
 {
 
-std::map<QString, frmstat::Command>& commands()
+core::HostedCommands<frmstat>& commands()
 {
-    static std::map<QString, frmstat::Command> registry;
+    static core::HostedCommands<frmstat> registry;
     return registry;
 }
 
@@ -143,10 +144,7 @@ void frmstat::buildLayout(QWidget* central)
 
 void frmstat::setCommand(const QString& itemName, Command command)
 {
-    if (command)
-        commands()[itemName] = std::move(command);
-    else
-        commands().erase(itemName);
+    commands().set(itemName, std::move(command));
 }
 
 void frmstat::clearCommands()
@@ -156,11 +154,7 @@ void frmstat::clearCommands()
 
 void frmstat::runCommand(const QString& itemName)
 {
-    const auto it = commands().find(itemName);
-    if (it == commands().end())
-        return;
-    const Command command = it->second;
-    command(*this);
+    commands().run(itemName, *this);
 }
 
 QAction* frmstat::menuItem(const QString& name) const
