@@ -46,7 +46,7 @@ CompactionOutcome compactOne(const CompactionTarget& t, const std::function<void
     const QString backup = t.backup();
     // Left by a run that failed between the compaction and the renames; the engine would refuse
     // to write over it, in this run and every later one.
-    removeWithSidecars(compacted);
+    db::Engine::removeDatabaseFile(compacted);
 
     std::unique_ptr<db::Engine::SourceHold> hold;
     try {
@@ -61,15 +61,15 @@ CompactionOutcome compactOne(const CompactionTarget& t, const std::function<void
     const QString oldBackup = platform::resolveNameCase(backup);
     if (QFileInfo::exists(oldBackup) && platform::fileNameOf(oldBackup).toUpper() == t.fixedBackupName) {
         if (!QFile::remove(oldBackup)) {
-            removeWithSidecars(compacted);
+            db::Engine::removeDatabaseFile(compacted);
             fileFailure(
                 QStringLiteral("Не удалось удалить прежнюю резервную копию %1; база данных оставлена как была."),
                 oldBackup);
         }
-        removeWithSidecars(oldBackup);
+        db::Engine::removeDatabaseFile(oldBackup);
     }
     if (!QFile::rename(file, backup)) {
-        removeWithSidecars(compacted);
+        db::Engine::removeDatabaseFile(compacted);
         fileFailure(QStringLiteral("Не удалось переименовать %1 в резервную копию; база данных оставлена как была."),
                     t.path);
     }
@@ -77,7 +77,7 @@ CompactionOutcome compactOne(const CompactionTarget& t, const std::function<void
         beforeCopyTakesName();
     if (!QFile::rename(compacted, file)) {
         QFile::rename(backup, file);
-        removeWithSidecars(compacted);
+        db::Engine::removeDatabaseFile(compacted);
         fileFailure(QStringLiteral("Не удалось поставить сжатую копию на место %1; база данных оставлена как была."),
                     t.path);
     }

@@ -232,9 +232,9 @@ ExportResult exportTest(const QString& mainPath, const QString& picturesPath, qi
         if (pic)
             pic->close();
         if (newFile)
-            removeWithSidecars(path);
+            db::Engine::removeDatabaseFile(path);
         if (newCompanion)
-            removeWithSidecars(companion);
+            db::Engine::removeDatabaseFile(companion);
         throw;
     }
     maindb->close();

@@ -2,7 +2,8 @@
 
 // Small helpers the interchange commands share.
 
-#include <QFile>
+#include "core/catalogue.h"
+
 #include <QString>
 
 namespace interchange
@@ -10,16 +11,9 @@ namespace interchange
 
 // A text value as a statement carries it: between apostrophes, every apostrophe in it doubled,
 // so that the text is stored as typed whatever it holds.
-inline QString quotedText(QString text)
+inline QString quotedText(const QString& text)
 {
-    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
-
-// A database file with the write-ahead log, shared-memory and journal files beside it.
-inline void removeWithSidecars(const QString& path)
-{
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
+    return core::catalogue::textLiteral(text, QStringLiteral("'"));
 }
 
 } // namespace interchange

@@ -1,5 +1,7 @@
 #include "results/querybuilder.h"
 
+#include "core/catalogue.h"
+
 namespace results
 {
 
@@ -59,9 +61,7 @@ const std::array<Criterion, criterionCount>& criteria()
 
 QString quoted(const QString& value)
 {
-    QString v = value;
-    v.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
+    return core::catalogue::textLiteral(value, QStringLiteral("'"));
 }
 
 QString countBase()

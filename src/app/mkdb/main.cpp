@@ -32,8 +32,7 @@ void removeNewFiles(const core::SystemFiles& files)
 {
     db::Engine::instance().defaultWorkspace().close();
     for (const QString& f : {files.main, files.answers, files.pictures, files.workgroup})
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            QFile::remove(f + QString::fromLatin1(suffix));
+        db::Engine::removeDatabaseFile(f);
 }
 
 int fail(const QString& message)

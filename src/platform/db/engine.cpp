@@ -197,12 +197,6 @@ struct RawHandle {
     }
 };
 
-void removeWithSidecars(const QString& path)
-{
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + QString::fromLatin1(suffix));
-}
-
 struct FileDescriptor {
     int fd = -1;
     ~FileDescriptor()
@@ -252,6 +246,12 @@ bool copyBytes(int in, int out, qint64 length)
 }
 
 } // namespace
+
+void Engine::removeDatabaseFile(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QString::fromLatin1(suffix));
+}
 
 void Engine::compactDatabase(const QString& source, const QString& destination)
 {
@@ -369,7 +369,7 @@ std::unique_ptr<Engine::SourceHold> Engine::compactDatabaseHeld(const QString& s
         if (pageCopy.fd >= 0)
             ::close(pageCopy.fd);
         pageCopy.fd = -1;
-        removeWithSidecars(destination);
+        Engine::removeDatabaseFile(destination);
         throw;
     }
     // In exclusive locking mode the rollback journal of the switch above is kept, emptied, for

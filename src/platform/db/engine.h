@@ -221,6 +221,8 @@ class Engine
 
     std::unique_ptr<Database> createDatabase(const QString& path, const QString& locale);
     void compactDatabase(const QString& source, const QString& destination);
+    // Removes a database file together with the log, index and journal files SQLite keeps beside it.
+    static void removeDatabaseFile(const QString& path);
 
     // The source of a compaction, still held by the engine: no other program can open the
     // file until release() or the object's end, whatever name the file takes meanwhile, so the

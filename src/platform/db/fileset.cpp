@@ -62,8 +62,7 @@ void createFileSet(const NewFileSet& set, const QString& password)
     } catch (...) {
         // Only what this call made: every file was checked to be absent above.
         for (const QString& p : paths)
-            for (const char* suffix : suffixes)
-                QFile::remove(p + QString::fromLatin1(suffix));
+            Engine::removeDatabaseFile(p);
         throw;
     }
     EngineInternals::rememberLogin(set.workgroup, set.account, password);
