@@ -184,9 +184,8 @@ results::CriterionLists twoValues(int k)
 
 const char* const kindNames[] = {"disciplines", "tests", "groups", "families", "dates", "times", "statuses", "all"};
 
-void engineCount(benchmark::State& state)
+void engineCount(benchmark::State& state, int k)
 {
-    const int k = int(state.range(0));
     const QString sql = results::buildSearch(twoValues(k < 7 ? k : -1)).countsql;
     auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(banks().big.main, false, true);
     qint64 n = 0;
@@ -197,9 +196,8 @@ void engineCount(benchmark::State& state)
     state.counters["found"] = double(n);
 }
 
-void rawCount(benchmark::State& state)
+void rawCount(benchmark::State& state, int k)
 {
-    const int k = int(state.range(0));
     const std::string sql = translated(banks().big.main, results::buildSearch(twoValues(k < 7 ? k : -1)).countsql);
     sqlite3* db = openRawReadOnly(banks().big.main);
     qint64 n = 0;
@@ -337,16 +335,15 @@ class Reporter : public benchmark::ConsoleReporter
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                seconds[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            if (!r.error_occurred && (r.run_type == Run::RT_Iteration || r.aggregate_name == "median"))
+                seconds[r.run_name.function_name] =
+                    r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
     }
     std::map<std::string, double> seconds;
 };
 
 } // namespace
 
-BENCHMARK(engineCount)->Name("count/engine")->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
-BENCHMARK(rawCount)->Name("count/raw")->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 BENCHMARK(engineList)->Name("list fill/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(rawList)->Name("list fill/raw")->Unit(benchmark::kMillisecond);
 BENCHMARK(windowList)->Name("list fill/window")->Unit(benchmark::kMillisecond);
@@ -357,6 +354,14 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Each count beside its raw twin, five times each, compared by their medians: a count takes
+    // from one to a few dozen milliseconds, where the machine's spread shows.
+    for (int k = 0; k <= 7; ++k)
+        for (const auto& [side, fn] : {std::pair{"engine", &engineCount}, std::pair{"raw", &rawCount}})
+            benchmark::RegisterBenchmark((std::string("count/") + side + "/" + std::to_string(k)).c_str(), fn, k)
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
     banks(); // the data first, outside every measurement
     Reporter reporter;

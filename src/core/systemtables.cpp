@@ -97,10 +97,13 @@ std::vector<db::TableLayout> buildMainTables()
                   col("timebegin", D), col("timeend", D), col("nvopr", L), col("npravil", L),
                   col("procent", db::FieldType::Double), col("ocenka", L), col("zachet", T), col("scentipcon", L),
                   col("prerivan", L), col("ncomputer", T)},
-                 // The attempt search joins every attempt to its test, examinee and status: with
-                 // the two other keys in the index the joins are answered from the index alone.
+                 // The attempt search joins every attempt to its test, examinee and status, and
+                 // picks attempts by any of them or by their day or start time: each index holds
+                 // the other join keys, so the joins are answered from the index alone.
                  {cols({"scenarioid", "prerivan", "polsovatelid"}), cols({"polsovatelid", "prerivan", "scenarioid"}),
-                  cols({"prerivan"})}});
+                  cols({"prerivan", "scenarioid", "polsovatelid"}),
+                  cols({"datebegin", "scenarioid", "polsovatelid", "prerivan"}),
+                  cols({"timebegin", "scenarioid", "polsovatelid", "prerivan"})}});
     db::ColumnLayout prerivan = col("prerivan", L);
     prerivan.key = db::ColumnLayout::Key::Plain;
     t.push_back({QStringLiteral("prertext"), {prerivan, col("text", T)}, {}});

@@ -323,6 +323,13 @@ std::optional<FieldType> Connection::columnType(const QString& table, const QStr
     return t->columns[static_cast<size_t>(i)].type;
 }
 
+bool Connection::keepsStoredDates(const QString& table, const QString& column) const
+{
+    const schema::TableInfo* t = this->table(table);
+    const int i = t ? t->columnIndex(column) : -1;
+    return i >= 0 && t->columns[static_cast<size_t>(i)].storedDates;
+}
+
 const jetsql::Translation& Connection::translate(const QString& jetSql)
 {
     checkSchemaVersion();

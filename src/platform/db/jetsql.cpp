@@ -41,6 +41,13 @@ struct Expr {
     // by OR can become one IN list.
     QString eqLeft;
     QString eqRight;
+    bool storedDates = false; // a date column the file keeps Null or in the stored form
+    // The day ('d') or the time of day ('t') of such a column, and the column as written out; for
+    // an equality of it with literals, the literals' stored texts.
+    char part = 0;
+    QString partColumn;
+    QStringList partValues;
+    bool selective = false; // a text column equal to a literal: hinted as keeping few rows
 };
 
 struct TableRef {
@@ -166,6 +173,56 @@ Expr collated(const Expr& e)
     out.prec = pCollate;
     out.lit = Lit::None;
     return out;
+}
+
+// The Russian collation hides a text column's index from SQLite's planner, which then takes an
+// equality with a literal for a filter that keeps most rows and starts every join from the
+// largest table. The hint gives back what the planner assumes of an indexed equality: a few
+// rows per value. It changes no result.
+QString selective(const QString& test, qsizetype values)
+{
+    const double p = std::min(0.5, 0.0001 * static_cast<double>(values));
+    return QLatin1String("likelihood(") + test + QLatin1String(", ") + QString::number(p, 'g', 6) + u')';
+}
+
+// The stored form's day of a value is its first ten characters, its time of day the last eight;
+// every value of a date column the file keeps in that form lies between "<day> 00:00:00" and
+// "<day> 99:99:99". Only a day at 0:00:00 (for DateValue) or a time on the zero day (for
+// TimeValue) can equal the part at all.
+const QString zeroDayText = QStringLiteral("1899-12-30");
+
+bool partValueFits(char part, const QString& value)
+{
+    if (value.size() != 19)
+        return false;
+    return part == 'd' ? value.endsWith(QLatin1String(" 00:00:00")) : value.startsWith(zeroDayText + u' ');
+}
+
+// DateValue(column) or TimeValue(column) equal to any of the values, as tests of the column
+// itself, which its index can answer. Exact for a column in the stored form: a day is the range
+// of its values; a time of day is the value on the zero day, or, for a value of any other day
+// (outside the zero day's range), the time of day as computed.
+QString partTest(char part, const QString& column, const QStringList& values)
+{
+    QStringList quoted;
+    for (const QString& v : values)
+        quoted << quoteText(v);
+    if (part == 'd') {
+        QStringList ranges;
+        for (const QString& v : values)
+            ranges << u'(' + column + QLatin1String(" >= ") + quoteText(v) + QLatin1String(" AND ") + column +
+                          QLatin1String(" <= ") + quoteText(v.left(11) + QLatin1String("99:99:99")) + u')';
+        return u'(' + ranges.join(QLatin1String(" OR ")) + u')';
+    }
+    // A column compared by its time of day holds times of day, on the zero day: the planner is
+    // told that the values of other days are few.
+    const QString list = u'(' + quoted.join(QLatin1String(", ")) + u')';
+    const QString computed = QLatin1String("jet_timevalue(") + column + QLatin1String(") IN ") + list;
+    const QString before = column + QLatin1String(" < '") + zeroDayText + QLatin1String(" 00:00:00'");
+    const QString after = column + QLatin1String(" > '") + zeroDayText + QLatin1String(" 99:99:99'");
+    return u'(' + column + QLatin1String(" IN ") + list + QLatin1String(" OR (") + selective(before, 1) +
+           QLatin1String(" AND ") + computed + QLatin1String(") OR (") + selective(after, 1) + QLatin1String(" AND ") +
+           computed + QLatin1String("))");
 }
 
 QString shown(const QString& text)
@@ -746,9 +803,17 @@ QString Parser::finishSelect(const SelectParts& p, bool keyOrder, bool* ordered,
     QStringList order;
     const bool keyOrderOnly = keyOrder && p.order.empty() && !p.distinct && p.group.isEmpty() && !p.aggregate &&
                               p.hasFrom && p.refs.size() == 1 && p.limit.isEmpty();
-    for (const OrderTerm& t : p.order)
-        order << (textual(t.e.type) ? collated(t.e).sql : t.e.sql) +
-                     (t.desc ? QLatin1String(" DESC") : QLatin1String(""));
+    // An order that begins with text (compared under the Russian collation, which no index of
+    // the files knows), or that orders a join, is sorted: a column or key written plainly would
+    // make SQLite weigh reading a table through one of its indexes for the order's sake, a lookup
+    // of every row at random instead of one pass over the table (the result list of a hundred
+    // thousand attempts ordered by date took a third longer that way).
+    const bool sorted = !p.order.empty() && (textual(p.order.front().e.type) || p.refs.size() > 1);
+    auto later = [&](const QString& column) { return sorted ? u'+' + column : column; };
+    for (const OrderTerm& t : p.order) {
+        const QString term = textual(t.e.type) ? collated(t.e).sql : !t.e.column.isEmpty() ? later(t.e.sql) : t.e.sql;
+        order << term + (t.desc ? QLatin1String(" DESC") : QLatin1String(""));
+    }
     if (keyOrder) {
         if (p.distinct) {
             // Distinct rows came sorted on their columns.
@@ -758,7 +823,7 @@ QString Parser::finishSelect(const SelectParts& p, bool keyOrder, bool* ordered,
             order << p.group;
         } else if (!p.aggregate && p.hasFrom) {
             for (const QString& r : p.refs)
-                order << quoteIdent(r) + QLatin1String(".rowid");
+                order << later(quoteIdent(r) + QLatin1String(".rowid"));
         }
     }
     if (keyOrderOnly && keyOrderOf) {
@@ -1012,6 +1077,18 @@ Expr Parser::orExpr(const Scope& s)
         sameTest = sameTest && !t.eqLeft.isEmpty() && t.eqLeft == terms.front().eqLeft;
     }
     if (sameTest) {
+        bool parts = terms.front().part != 0;
+        QStringList values;
+        for (const Expr& t : terms) {
+            parts = parts && t.part == terms.front().part && t.partColumn == terms.front().partColumn;
+            values << t.partValues;
+        }
+        // Days become one range each; past a few dozen the chain would grow too deep for SQLite.
+        if (parts && (terms.front().part == 't' || values.size() <= 64)) {
+            out.sql = partTest(terms.front().part, terms.front().partColumn, values);
+            out.prec = pPrimary;
+            return out;
+        }
         // a=1 or a=2 or ... is a=any of them; as one list it has no depth, whereas SQLite refuses
         // a chain of a thousand ORs (the result list deletes every selected attempt in one text).
         out.sql = terms.front().eqLeft + QLatin1String(" IN (");
@@ -1022,6 +1099,10 @@ Expr Parser::orExpr(const Scope& s)
         }
         out.sql += u')';
         out.prec = pEq;
+        if (terms.front().selective) {
+            out.sql = selective(out.sql, static_cast<qsizetype>(terms.size()));
+            out.prec = pPrimary;
+        }
         return out;
     }
     for (size_t i = 0; i < terms.size(); ++i) {
@@ -1093,14 +1174,32 @@ Expr Parser::comparison(const Scope& s)
                                           QStringLiteral(" >= ")};
             Expr out;
             out.sql = cat({left, ops[static_cast<int>(op)], wrap(r, level, true)});
+            out.prec = level;
+            const Expr* literal = nullptr;
+            const Expr* stable = nullptr;
             if (op == Op::Eq && l.stable && r.lit != Lit::None && r.lit != Lit::Null) {
                 out.eqLeft = left;
                 out.eqRight = r.sql;
+                literal = &r;
+                stable = &l;
             } else if (op == Op::Eq && r.stable && l.lit != Lit::None && l.lit != Lit::Null) {
                 out.eqLeft = text ? collated(r).sql : wrap(r, pEq);
                 out.eqRight = l.sql;
+                literal = &l;
+                stable = &r;
             }
-            out.prec = level;
+            if (stable && stable->part && literal->lit == Lit::Text && literal->type == FieldType::Date &&
+                partValueFits(stable->part, literal->text)) {
+                out.part = stable->part;
+                out.partColumn = stable->partColumn;
+                out.partValues = {literal->text};
+                out.sql = partTest(out.part, out.partColumn, out.partValues);
+                out.prec = pPrimary;
+            } else if (stable && text && !stable->column.isEmpty()) {
+                out.sql = selective(out.sql, 1);
+                out.prec = pPrimary;
+                out.selective = true;
+            }
             out.type = FieldType::Boolean;
             out.aggregate = l.aggregate || r.aggregate;
             l = std::move(out);
@@ -1137,25 +1236,33 @@ Expr Parser::comparison(const Scope& s)
             QString list;
             bool text = false;
             bool aggregate = l.aggregate;
+            qsizetype hinted = 0;
             if (isKw(Kw::Select)) {
                 list = subquery(s, nullptr);
             } else {
                 QStringList items;
+                bool literals = true;
                 do {
                     Expr item = expr(s);
                     Expr probe = l;
                     comparable(probe, item);
                     text = text || comparedAsText(l.type, item.type);
                     aggregate = aggregate || item.aggregate;
+                    literals = literals && item.lit != Lit::None && item.lit != Lit::Null;
                     items << item.sql;
                 } while (acceptOp(Op::Comma));
                 expectOp(Op::RParen, ")");
                 list = u'(' + items.join(QLatin1String(", ")) + u')';
+                hinted = literals && !negated && !l.column.isEmpty() ? items.size() : 0;
             }
             Expr out;
             out.sql = (text ? collated(l).sql : wrap(l, pEq)) +
                       (negated ? QLatin1String(" NOT IN ") : QLatin1String(" IN ")) + list;
             out.prec = pEq;
+            if (text && hinted > 0) {
+                out.sql = selective(out.sql, hinted);
+                out.prec = pPrimary;
+            }
             out.type = FieldType::Boolean;
             out.aggregate = aggregate;
             l = std::move(out);
@@ -1327,6 +1434,7 @@ Expr Parser::column(const Scope& s, const Token* qualifier, const Token& name)
         e.sql = qualifiedName(t->ref(), e.column);
         e.table = t->ref();
         e.stable = true;
+        e.storedDates = e.type == FieldType::Date && schema_.keepsStoredDates(t->name, e.column);
         return e;
     }
     for (const Scope* sc = &s; sc; sc = sc->outer) {
@@ -1346,6 +1454,7 @@ Expr Parser::column(const Scope& s, const Token* qualifier, const Token& name)
             e.sql = qualifiedName(found->ref(), e.column);
             e.table = found->ref();
             e.stable = true;
+            e.storedDates = e.type == FieldType::Date && schema_.keepsStoredDates(found->name, e.column);
             return e;
         }
         if (sc->aliases) {
@@ -1424,6 +1533,10 @@ Expr Parser::call(const Scope& s, const Token& nameTok)
         out.type = FieldType::Date;
         out.aggregate = a.aggregate;
         out.stable = a.stable;
+        if (a.storedDates && !a.column.isEmpty()) {
+            out.part = day ? 'd' : 't';
+            out.partColumn = a.sql;
+        }
         return out;
     }
     raise(err::syntaxError, QStringLiteral("Неизвестная функция «%1» в выражении.").arg(nameTok.view.toString()));

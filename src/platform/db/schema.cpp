@@ -71,6 +71,13 @@ std::optional<FieldType> typeFromDeclared(const QString& declared, int* size)
     return std::nullopt;
 }
 
+QByteArray storedDateCheck(const QString& column)
+{
+    const QByteArray cq = lite::quoteIdentifier(column);
+    return "CONSTRAINT " + lite::quoteIdentifier(QStringLiteral("dt_") + column) + " CHECK (" + cq + " IS NULL OR " +
+           cq + " GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]')";
+}
+
 std::vector<QByteArray> createStatements(const Table& table)
 {
     using lite::quoteIdentifier;
@@ -103,8 +110,7 @@ std::vector<QByteArray> createStatements(const Table& table)
         if ((c.type == FieldType::Text || c.type == FieldType::Memo) && !c.allowZeroLength)
             checks << rule("zl_") + " CHECK (" + cq + " <> '')";
         if (c.type == FieldType::Date)
-            checks << rule("dt_") + " CHECK (" + cq + " IS NULL OR " + cq +
-                          " GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]')";
+            checks << storedDateCheck(c.name);
         if (c.type == FieldType::Boolean)
             booleans << cq;
     }
@@ -175,6 +181,7 @@ std::vector<TableInfo> readTables(sqlite3* db)
             c.type = typeFromDeclared(declared, &c.size).value_or(FieldType::Memo);
             c.notNull = sqlite3_column_int(info.get(), 2) != 0;
             c.allowZeroLength = !sql.contains(QString::fromUtf8(lite::quoteIdentifier(QStringLiteral("zl_") + c.name)));
+            c.storedDates = c.type == FieldType::Date && sql.contains(QString::fromUtf8(storedDateCheck(c.name)));
             if (sqlite3_column_int(info.get(), 3) > 0) {
                 ++keyColumns;
                 keyIndex = static_cast<int>(t.columns.size());

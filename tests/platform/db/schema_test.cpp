@@ -360,13 +360,16 @@ namespace
 {
 
 struct JoinKeyCase {
-    const char* by;    // the key the attempts are reached by
-    const char* other; // the two other join keys the search reads with it
+    const char* by;    // what the attempts are picked by
+    const char* other; // the join keys the search reads with it
 };
 
 const JoinKeyCase joinKeyCases[] = {
     {"scenarioid", "polsovatelid, prerivan"},
     {"polsovatelid", "scenarioid, prerivan"},
+    {"prerivan", "scenarioid, polsovatelid"},
+    {"datebegin", "scenarioid, polsovatelid, prerivan"},
+    {"timebegin", "scenarioid, polsovatelid, prerivan"},
 };
 
 class AttemptJoinKeys : public EmptyFilesTest, public ::testing::WithParamInterface<JoinKeyCase>
@@ -375,19 +378,18 @@ class AttemptJoinKeys : public EmptyFilesTest, public ::testing::WithParamInterf
 
 } // namespace
 
-// Reached through a test or an examinee, an attempt's other join keys come from the index alone,
-// so the search count never reads the attempts' rows for them.
+// Picked by their test, examinee, status, day or start time, the attempts' join keys come from
+// the index alone, so the search count never reads the attempts' rows for them.
 TEST_P(AttemptJoinKeys, AreReadFromOneIndex)
 {
     const JoinKeyCase& c = GetParam();
     RawFile raw(files.main);
-    const auto plan = raw.rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT %1 FROM oprosi WHERE %2 = 7 AND prerivan = 1")
+    const auto plan = raw.rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT %1 FROM oprosi WHERE %2 = '7'")
                                    .arg(QString::fromLatin1(c.other), QString::fromLatin1(c.by)));
     ASSERT_EQ(plan.size(), 1);
     const QString detail = plan[0].back();
     EXPECT_TRUE(detail.contains(QLatin1String("COVERING INDEX"))) << detail.toStdString();
-    EXPECT_TRUE(detail.contains(QStringLiteral("(%1=? AND prerivan=?)").arg(QString::fromLatin1(c.by))))
-        << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QStringLiteral("(%1=?)").arg(QString::fromLatin1(c.by)))) << detail.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(SystemFiles, AttemptJoinKeys, ::testing::ValuesIn(joinKeyCases),

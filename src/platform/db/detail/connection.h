@@ -42,6 +42,7 @@ class Connection : public jetsql::Schema
     bool hasTable(const QString& table) const override;
     QStringList columns(const QString& table) const override;
     std::optional<FieldType> columnType(const QString& table, const QString& column) const override;
+    bool keepsStoredDates(const QString& table, const QString& column) const override;
 
     const schema::TableInfo* table(const QString& name) const;
     const std::vector<schema::TableInfo>& tables() const;

@@ -23,6 +23,14 @@ class Schema
     // Columns of a table in order; empty when there is no such table.
     virtual QStringList columns(const QString& table) const = 0;
     virtual std::optional<FieldType> columnType(const QString& table, const QString& column) const = 0;
+    // Whether the file holds every value of a date column Null or in the stored form, so that
+    // the day or the time of day of the column can be looked up as a range of its values.
+    virtual bool keepsStoredDates(const QString& table, const QString& column) const
+    {
+        (void)table;
+        (void)column;
+        return false;
+    }
 };
 
 enum class Kind { Select, Insert, Update, Delete, Identity, Other };

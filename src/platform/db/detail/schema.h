@@ -34,6 +34,9 @@ std::optional<FieldType> typeFromDeclared(const QString& declared, int* size = n
 using Column = ColumnLayout;
 using Table = TableLayout;
 
+// The CHECK that keeps a date column's values Null or in the stored form, as the engine writes it.
+QByteArray storedDateCheck(const QString& column);
+
 // CREATE TABLE, its triggers and its indexes, in order.
 std::vector<QByteArray> createStatements(const Table& table);
 
@@ -44,6 +47,7 @@ struct ColumnInfo {
     int size = 0;
     bool allowZeroLength = true;
     bool notNull = false;
+    bool storedDates = false; // a date column whose CHECK keeps every value in the stored form
 };
 
 struct TableInfo {
