@@ -167,18 +167,40 @@ QDateTime dateFromSerial(double serial)
     return QDateTime(zeroDay().addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)), Qt::UTC);
 }
 
+// Lists show a date and times in every row: the texts are written digit by digit into one
+// buffer rather than put together from pieces.
 QString formatDate(const QDate& d)
 {
     if (!d.isValid())
         return {};
-    return twoDigits(d.day()) + u'.' + twoDigits(d.month()) + u'.' + QString::number(d.year()).rightJustified(4, u'0');
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 0 || year > 9999)
+        return twoDigits(day) + u'.' + twoDigits(month) + u'.' + QString::number(year).rightJustified(4, u'0');
+    const char16_t text[10] = {
+        char16_t(u'0' + day / 10),    char16_t(u'0' + day % 10),        u'.',
+        char16_t(u'0' + month / 10),  char16_t(u'0' + month % 10),      u'.',
+        char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10), char16_t(u'0' + year / 10 % 10),
+        char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QString formatTime(const QTime& t)
 {
     if (!t.isValid())
         return {};
-    return QString::number(t.hour()) + u':' + twoDigits(t.minute()) + u':' + twoDigits(t.second());
+    char16_t text[8];
+    qsizetype n = 0;
+    const int hour = t.hour();
+    if (hour >= 10)
+        text[n++] = char16_t(u'0' + hour / 10);
+    text[n++] = char16_t(u'0' + hour % 10);
+    for (const int v : {t.minute(), t.second()}) {
+        text[n++] = u':';
+        text[n++] = char16_t(u'0' + v / 10);
+        text[n++] = char16_t(u'0' + v % 10);
+    }
+    return QString(reinterpret_cast<const QChar*>(text), n);
 }
 
 QString formatDateTime(const QDateTime& dt)

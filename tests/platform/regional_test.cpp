@@ -105,6 +105,13 @@ TEST(Regional, dateAndTimePieces)
     EXPECT_EQ(regional::formatDate(QDate(2001, 6, 5)), QStringLiteral("05.06.2001"));
     EXPECT_EQ(regional::formatTime(QTime(0, 0)), QStringLiteral("0:00:00"));
     EXPECT_EQ(regional::formatTime(QTime(23, 59, 1)), QStringLiteral("23:59:01"));
+    EXPECT_EQ(regional::formatTime(QTime(9, 5, 7)), QStringLiteral("9:05:07"));
+    EXPECT_EQ(regional::formatTime(QTime(10, 0, 59)), QStringLiteral("10:00:59"));
+    EXPECT_EQ(regional::formatTime(QTime()), QString());
+    EXPECT_EQ(regional::formatDate(QDate(1899, 12, 30)), QStringLiteral("30.12.1899"));
+    EXPECT_EQ(regional::formatDate(QDate(987, 1, 31)), QStringLiteral("31.01.0987"));
+    EXPECT_EQ(regional::formatDate(QDate(9999, 12, 31)), QStringLiteral("31.12.9999"));
+    EXPECT_EQ(regional::formatDate(QDate()), QString());
     EXPECT_EQ(regional::zeroDay(), QDate(1899, 12, 30));
 }
 

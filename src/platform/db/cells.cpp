@@ -4,6 +4,7 @@
 #include "platform/regional.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace db::cells
@@ -96,6 +97,23 @@ Value read(sqlite3_stmt* s, int i, std::optional<FieldType> declared)
         return Value(QByteArray(p ? p : "", sqlite3_column_bytes(s, i)));
     }
     }
+}
+
+Value ColumnReader::read(sqlite3_stmt* s, int i, size_t column, std::optional<FieldType> declared)
+{
+    Last& l = last_[column];
+    if (sqlite3_column_type(s, i) != SQLITE_TEXT) {
+        l.text = false;
+        return cells::read(s, i, declared);
+    }
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    const auto n = static_cast<size_t>(sqlite3_column_bytes(s, i));
+    if (l.text && l.bytes.size() == n && std::memcmp(l.bytes.data(), p, n) == 0)
+        return l.value;
+    l.bytes.assign(p, n);
+    l.value = cells::read(s, i, declared);
+    l.text = true;
+    return l.value;
 }
 
 FieldType typeOfStored(sqlite3_stmt* s, int i)

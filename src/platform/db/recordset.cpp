@@ -292,12 +292,13 @@ bool Recordset::Impl::loadKeyed(const jetsql::Translation& tr)
     baseTable = base->name;
     fetchSql = "SELECT " + fetchCols.join(", ") + " FROM " + table + " WHERE _rowid_ = ?1";
     lite::Statement st(db, keyedSql, src());
+    cells::ColumnReader reader(cols.size());
     while (st.step(src())) {
         keys.push_back(sqlite3_column_int64(st.get(), 0));
         std::vector<Value> r;
         r.reserve(cols.size());
         for (int i = 0; i < n; ++i)
-            r.push_back(cells::read(st.get(), i + 1, cols[static_cast<size_t>(i)].declared));
+            r.push_back(reader.read(st.get(), i + 1, static_cast<size_t>(i), cols[static_cast<size_t>(i)].declared));
         rows.push_back(std::move(r));
     }
     if (!unordered.isEmpty())
@@ -342,6 +343,7 @@ void Recordset::Impl::loadStatic(const jetsql::Translation& tr)
     }
     std::vector<bool> typeSeen(static_cast<size_t>(n), false);
     std::vector<qint64> order;
+    cells::ColumnReader reader(static_cast<size_t>(n));
     while (st->step(src())) {
         if (first)
             order.push_back(sqlite3_column_int64(q, 0));
@@ -354,7 +356,7 @@ void Recordset::Impl::loadStatic(const jetsql::Translation& tr)
                 col.reported = cells::typeOfStored(q, i + first);
                 typeSeen[static_cast<size_t>(i)] = true;
             }
-            r.push_back(cells::read(q, i + first, col.declared));
+            r.push_back(reader.read(q, i + first, static_cast<size_t>(i), col.declared));
         }
         rows.push_back(std::move(r));
     }

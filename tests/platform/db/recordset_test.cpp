@@ -166,6 +166,41 @@ TEST_P(BothTypes, RowsFoundThroughAnIndexComeInKeyOrder)
     }
 }
 
+// A text repeated from the row before is read as its own value, whatever stood between and
+// whatever else the column holds: Null, a number or bytes that spell the same text.
+TEST_P(BothTypes, RepeatedTextsReadAsTheRowsOwnValues)
+{
+    {
+        RawFile raw(files.main, false);
+        raw.exec(QStringLiteral("CREATE TABLE cells (id INTEGER PRIMARY KEY, t VARCHAR(20), d DATETIME, x)"));
+        raw.exec(QStringLiteral("INSERT INTO cells (t, d, x) VALUES ('ab', '2024-03-05 09:00:00', '1'), "
+                                "('ab', '2024-03-05 09:00:00', 1), (NULL, NULL, NULL), ('ab', '2024-03-05 "
+                                "09:00:00', '1'), ('abc', '2024-03-05 09:00:01', x'31'), ('ab', '2024-03-05 "
+                                "09:00:01', x'31'), ('ab', '2024-03-05 09:00:01', 1.5)"));
+    }
+    const QDateTime nine = db::Value::date(QDate(2024, 3, 5), QTime(9, 0)).toDate();
+    const QDateTime nineOne = db::Value::date(QDate(2024, 3, 5), QTime(9, 0, 1)).toDate();
+    const std::vector<std::array<db::Value, 3>> expected{
+        {db::Value(QStringLiteral("ab")), db::Value(nine), db::Value(QStringLiteral("1"))},
+        {db::Value(QStringLiteral("ab")), db::Value(nine), db::Value(1)},
+        {db::Value(), db::Value(), db::Value()},
+        {db::Value(QStringLiteral("ab")), db::Value(nine), db::Value(QStringLiteral("1"))},
+        {db::Value(QStringLiteral("abc")), db::Value(nineOne), db::Value(QByteArray("1"))},
+        {db::Value(QStringLiteral("ab")), db::Value(nineOne), db::Value(QByteArray("1"))},
+        {db::Value(QStringLiteral("ab")), db::Value(nineOne), db::Value(1.5)},
+    };
+    auto rs = maindb->openRecordset(QStringLiteral("select cells.t, cells.d, cells.x from cells"), GetParam());
+    for (const auto& row : expected) {
+        ASSERT_FALSE(rs->eof());
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(rs->value(c), row[size_t(c)]) << rs->absolutePosition() << ' ' << c;
+            EXPECT_EQ(rs->value(c).type(), row[size_t(c)].type()) << rs->absolutePosition() << ' ' << c;
+        }
+        rs->moveNext();
+    }
+    EXPECT_TRUE(rs->eof());
+}
+
 TEST_F(Recordsets, ASnapshotIsAStaticCopyWhileADynasetShowsWhatWasWritten)
 {
     auto snap = groups(RecordsetType::Snapshot);
