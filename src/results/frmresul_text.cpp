@@ -128,7 +128,17 @@ QString percentCell(const db::Value& procent)
     if (procent.isNull())
         return {};
     const double tenths = std::nearbyint(procent.toDouble() * 10.0); // halves to even
-    return regional::formatNumber(tenths / 10.0);
+    if (!(std::fabs(tenths) < 1e9))
+        return regional::formatNumber(tenths / 10.0);
+    // Every row has one: the whole number and its tenth written out as the regional text of the
+    // number would write them ("66,7", "50", "-0,5").
+    const auto n = static_cast<qint64>(std::fabs(tenths));
+    QString s = QString::number(n / 10);
+    if (tenths < 0)
+        s.prepend(u'-');
+    if (n % 10 != 0)
+        s += u',' + QChar(u'0' + int(n % 10));
+    return s;
 }
 
 ResulColumns::ResulColumns(const db::Recordset& rs)

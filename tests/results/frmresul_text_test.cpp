@@ -85,15 +85,18 @@ TEST_P(Percent, OneDecimalHalvesToEven)
     EXPECT_EQ(percentCell(c.procent), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Percent,
-                         ::testing::Values(PercentCase{"whole", Value(50.0), "50"},
-                                           PercentCase{"roundsUp", Value(66.666), "66,7"},
-                                           PercentCase{"halfDownToEven", Value(12.25), "12,2"},
-                                           PercentCase{"halfUpToEven", Value(12.75), "12,8"},
-                                           PercentCase{"null", Value(), ""}, PercentCase{"zero", Value(0.0), "0"},
-                                           PercentCase{"hundred", Value(100.0), "100"},
-                                           PercentCase{"long", Value(qint32(75)), "75"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Percent,
+    ::testing::Values(PercentCase{"whole", Value(50.0), "50"}, PercentCase{"roundsUp", Value(66.666), "66,7"},
+                      PercentCase{"halfDownToEven", Value(12.25), "12,2"},
+                      PercentCase{"halfUpToEven", Value(12.75), "12,8"}, PercentCase{"null", Value(), ""},
+                      PercentCase{"zero", Value(0.0), "0"}, PercentCase{"hundred", Value(100.0), "100"},
+                      PercentCase{"long", Value(qint32(75)), "75"}, PercentCase{"tenthOnly", Value(0.06), "0,1"},
+                      PercentCase{"negative", Value(-0.5), "-0,5"}, PercentCase{"negativeWhole", Value(-20.0), "-20"},
+                      PercentCase{"negativeToZero", Value(-0.04), "0"},
+                      PercentCase{"huge", Value(1e12), "1000000000000"},
+                      PercentCase{"beyondTheDigits", Value(1.5e300), "1,5E+300"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct DurationCase {
     const char* name;
