@@ -7,6 +7,7 @@
 
 #include "core/systemfiles.h"
 #include "platform/db/engine.h"
+#include "programfiles.h"
 
 #include <QFile>
 #include <QList>
@@ -48,11 +49,7 @@ class Bank
     Bank()
     {
         const core::SystemFiles& p = pristine();
-        files_ = core::systemFilesIn(dir_.path());
-        QFile::copy(p.main, files_.main);
-        QFile::copy(p.answers, files_.answers);
-        QFile::copy(p.pictures, files_.pictures);
-        files_.workgroup = p.workgroup;
+        files_ = testsupport::copyOf(p, dir_.path());
         db::Engine& e = db::Engine::instance();
         e.setSystemDB(files_.workgroup);
         e.setDefaultUser(core::ownerAccount);

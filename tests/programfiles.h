@@ -8,8 +8,22 @@
 #include "core/systemfiles.h"
 #include "platform/db/engine.h"
 
+#include <QFile>
+
 namespace testsupport
 {
+
+// A copy of a set made once per test program (its owner account's slow hash computed once), the
+// three databases in `dir`, the workgroup file shared.
+inline core::SystemFiles copyOf(const core::SystemFiles& made, const QString& dir)
+{
+    core::SystemFiles f = core::systemFilesIn(dir);
+    QFile::copy(made.main, f.main);
+    QFile::copy(made.answers, f.answers);
+    QFile::copy(made.pictures, f.pictures);
+    f.workgroup = made.workgroup;
+    return f;
+}
 
 inline void useAsProgramFiles(const core::SystemFiles& files, const QString& pathpicture, const QString& ownerPassword)
 {

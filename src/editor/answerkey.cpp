@@ -43,6 +43,17 @@ db::Value readPlaceholder(db::Database& maindb, const QString& sql)
     return v;
 }
 
+// The question's answers deleted and its data control pointed at them anew, then the
+// placeholder key that the new key rows name.
+db::Value freshAnswers(db::Database& maindb, DataSource& answers, const QString& deleteSql, const QString& sourceSql,
+                       const QString& placeholderSql)
+{
+    maindb.execute(deleteSql, db::option::seeChanges);
+    answers.setRecordSource(sourceSql);
+    answers.refresh();
+    return readPlaceholder(maindb, placeholderSql);
+}
+
 QString sqlValue(const db::Value& v)
 {
     return v.isNull() ? QStringLiteral("Null") : num(v.toLong());
@@ -89,11 +100,8 @@ void storeChoices(db::Database& maindb, DataSource& answers, qint32 voprosid, st
                   const QString& deleteSql, const QString& sourceSql)
 {
     const QString id = num(voprosid);
-    maindb.execute(deleteSql % id, db::option::seeChanges);
-    answers.setRecordSource(sourceSql % id);
-    answers.refresh();
-    const db::Value placeholder =
-        readPlaceholder(maindb, QStringLiteral("select min (sootvetid) as soot from  sootveti  "));
+    const db::Value placeholder = freshAnswers(maindb, answers, deleteSql % id, sourceSql % id,
+                                               QStringLiteral("select min (sootvetid) as soot from  sootveti  "));
     for (int i = 0; i < n; ++i) {
         ChoiceSlot& s = group[size_t(i)];
         if (s.number.isEmpty())
@@ -109,11 +117,10 @@ void storeChoices(db::Database& maindb, DataSource& answers, qint32 voprosid, st
 void storeTexts(db::Database& maindb, DataSource& answers, qint32 voprosid, const AnswerFrames& f)
 {
     const QString id = num(voprosid);
-    maindb.execute(QStringLiteral("delete  from alotveti where alotveti.voprosid=") % id, db::option::seeChanges);
-    answers.setRecordSource(QStringLiteral("select * from alotveti where alotveti.voprosid=") % id);
-    answers.refresh();
     const db::Value placeholder =
-        readPlaceholder(maindb, QStringLiteral("select min (sootvetid) as soot from  sootveti  "));
+        freshAnswers(maindb, answers, QStringLiteral("delete  from alotveti where alotveti.voprosid=") % id,
+                     QStringLiteral("select * from alotveti where alotveti.voprosid=") % id,
+                     QStringLiteral("select min (sootvetid) as soot from  sootveti  "));
     const int n = kol3(f);
     for (int i = 1; i <= n; ++i) {
         const qint32 aid = addAnswer(answers, f.textanswer[size_t(i - 1)], i, voprosid);
@@ -165,11 +172,10 @@ void storeMatching(db::Database& maindb, DataSource& answers, DataSource& rights
 void storeSequence(db::Database& maindb, DataSource& answers, qint32 voprosid, const AnswerFrames& f)
 {
     const QString id = num(voprosid);
-    maindb.execute(QStringLiteral("delete  from alotveti where alotveti.voprosid=") % id, db::option::seeChanges);
-    answers.setRecordSource(QStringLiteral("select * from alotveti where alotveti.voprosid=") % id);
-    answers.refresh();
     const db::Value placeholder =
-        readPlaceholder(maindb, QStringLiteral("select min (sootvetid) as soot from  sootveti "));
+        freshAnswers(maindb, answers, QStringLiteral("delete  from alotveti where alotveti.voprosid=") % id,
+                     QStringLiteral("select * from alotveti where alotveti.voprosid=") % id,
+                     QStringLiteral("select min (sootvetid) as soot from  sootveti "));
     const int n = kol5(f);
     const int k = kol5prav(f);
     std::array<qint32, sequenceSlots> itemIds{};

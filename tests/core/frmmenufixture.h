@@ -76,11 +76,7 @@ class Bank
     Bank()
     {
         const core::SystemFiles& p = pristine();
-        files_ = core::systemFilesIn(dir_.path());
-        QFile::copy(p.main, files_.main);
-        QFile::copy(p.answers, files_.answers);
-        QFile::copy(p.pictures, files_.pictures);
-        files_.workgroup = p.workgroup;
+        files_ = testsupport::copyOf(p, dir_.path());
 
         core::resetNavigation();
         core::resetGlobals();

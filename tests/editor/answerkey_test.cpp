@@ -416,8 +416,9 @@ TEST(Validation, BoxesThatCannotBeStoredAreNamed)
         r.fill(f);
         const auto bad = validateFrames(f, r.tipotvet);
         EXPECT_EQ(bad ? bad->control : QString(), r.control) << r.situation;
-        if (bad)
+        if (bad) {
             EXPECT_FALSE(bad->message.isEmpty());
+        }
     }
 }
 

@@ -69,7 +69,7 @@ void tst_frmred_editing::refusedBoxesKeepTheWindowInEditing_data()
                                        << "-"
                                        << "Ответ 1: в поле номера должно быть целое число, а не «-». Вопрос не "
                                           "сохранён.";
-    QTest::newRow("answer of 256 characters") << "rtbalotvet1_0" << QString(256, QLatin1Char('ж'))
+    QTest::newRow("answer of 256 characters") << "rtbalotvet1_0" << QString(256, QChar(u'ж'))
                                               << "Ответ 1: текст длиннее 255 символов (256). Сократите его; вопрос "
                                                  "не сохранён.";
 }

@@ -100,11 +100,7 @@ class Bank
     explicit Bank(Start start = Start::empty)
     {
         const core::SystemFiles& p = start == Start::demo ? demoPristine() : pristine();
-        files_ = core::systemFilesIn(dir_.path());
-        QFile::copy(p.main, files_.main);
-        QFile::copy(p.answers, files_.answers);
-        QFile::copy(p.pictures, files_.pictures);
-        files_.workgroup = p.workgroup;
+        files_ = testsupport::copyOf(p, dir_.path());
 
         core::resetNavigation();
         core::resetGlobals();

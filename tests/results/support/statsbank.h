@@ -57,11 +57,7 @@ class Bank
     explicit Bank(bool demo = false)
     {
         const core::SystemFiles& p = pristine(demo);
-        files_ = core::systemFilesIn(dir_.path());
-        QFile::copy(p.main, files_.main);
-        QFile::copy(p.answers, files_.answers);
-        QFile::copy(p.pictures, files_.pictures);
-        files_.workgroup = p.workgroup;
+        files_ = testsupport::copyOf(p, dir_.path());
 
         core::resetNavigation();
         core::resetGlobals();
