@@ -116,9 +116,9 @@ void voprostoword(const WordCopySources& s, office::WordDocument& doc, const Que
     const results::QuestionKey key =
         results::readQuestionKey(s.maindb, q.voprosid, tipotvet, results::AnswerOrder::asStored);
     if (tipotvet != 3)
-        append(doc, results::lineFeedNumberedList(key.items));
+        append(doc, results::numberedList(key.items, QStringLiteral("\n")));
     if (tipotvet == 4)
-        append(doc, results::lineFeedLetteredList(key.rightItems));
+        append(doc, results::letteredList(key.rightItems, QStringLiteral("\n")));
     append(doc, QStringLiteral("* Ответ: ") + keyText(key));
 }
 

@@ -42,29 +42,13 @@ Texts buildTexts(db::Database& maindb, const AppealAnswer& a)
         return t;
     t.type = type;
     const QuestionKey key = readQuestionKey(maindb, a.voprosid, type, AnswerOrder::byPosition);
-    t.alternatives = lineFeedNumberedList(key.items);
-    t.rightHand = lineFeedLetteredList(key.rightItems);
+    t.alternatives = numberedList(key.items, QStringLiteral("\n"));
+    t.rightHand = letteredList(key.rightItems, QStringLiteral("\n"));
     t.rightAnswer = rightAnswerText(key);
     return t;
 }
 
 } // namespace
-
-QString lineFeedNumberedList(const QStringList& items)
-{
-    QString out;
-    for (qsizetype n = 0; n < items.size(); ++n)
-        out += u'\n' + QString::number(n + 1) + QStringLiteral(". ") + items[n];
-    return out;
-}
-
-QString lineFeedLetteredList(const QStringList& items)
-{
-    QString out;
-    for (qsizetype m = 0; m < items.size(); ++m)
-        out += u'\n' + answerLetter(int(m) + 1) + QStringLiteral(") ") + items[m];
-    return out;
-}
 
 AppealAnswer appealAnswerOf(const AppAnswer& row, const QString& givenAnswer)
 {

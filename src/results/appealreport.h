@@ -44,11 +44,6 @@ struct AppealData {
     std::vector<AppealAnswer> answers;
 };
 
-// "\n1. text\n2. text" and "\nа) text\nб) text": the lists of a printed or copied question, a
-// line feed alone before every entry.
-QString lineFeedNumberedList(const QStringList& items);
-QString lineFeedLetteredList(const QStringList& items);
-
 // The listed answer of a row of the appeal window's table, with the text its grid shows for it.
 AppealAnswer appealAnswerOf(const AppAnswer& row, const QString& givenAnswer);
 

@@ -162,8 +162,6 @@ void frmresul::fillflx()
             rsresul_->moveNext();
         }
     }
-    for (int c = 0; c < resulColumns - 1; ++c)
-        flxresul->setColWidth(c, shownWidth(c, resulColwidths()[size_t(c)]));
     for (int c = 0; c < resulColumns; ++c)
         flxresul->setTextMatrix(0, c, resulHeaders()[size_t(c)]);
     // Until the user picks a row the header row is current, so "Апелляция" and "Удалить" have

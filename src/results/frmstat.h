@@ -51,7 +51,6 @@ class frmstat : public QMainWindow
     QString statcaption() const;
     QString stattema() const;
     qint32 statcount() const { return static_cast<qint32>(statrec_.size()); }
-    const std::vector<ItemStatistics>& statrec() const { return statrec_; }
     int statGridRows() const;
     int statGridCols() const;
     QString statCell(int row, int column) const;

@@ -156,19 +156,19 @@ QuestionKey readQuestionKey(db::Database& maindb, int voprosid, int tipotvet, An
     return key;
 }
 
-QString numberedList(const QStringList& items)
+QString numberedList(const QStringList& items, const QString& lineBreak)
 {
     QString text;
     for (qsizetype i = 0; i < items.size(); ++i)
-        text += listLineBreak + QString::number(i + 1) + QStringLiteral(". ") + items[i];
+        text += lineBreak + QString::number(i + 1) + QStringLiteral(". ") + items[i];
     return text;
 }
 
-QString letteredList(const QStringList& items)
+QString letteredList(const QStringList& items, const QString& lineBreak)
 {
     QString text;
     for (qsizetype i = 0; i < items.size(); ++i)
-        text += listLineBreak + answerLetter(int(i) + 1) + QStringLiteral(") ") + items[i];
+        text += lineBreak + answerLetter(int(i) + 1) + QStringLiteral(") ") + items[i];
     return text;
 }
 

@@ -60,10 +60,11 @@ struct QuestionKey {
 QuestionKey readQuestionKey(db::Database& maindb, int voprosid, int tipotvet,
                             AnswerOrder order = AnswerOrder::byPosition);
 
-// "\n\r1. text\n\r2. text": the numbered list as the appeal and statistics views show it.
-QString numberedList(const QStringList& items);
+// "\n\r1. text\n\r2. text": the numbered list as the appeal and statistics views show it; the
+// printouts and copies break their lines with "\n" alone.
+QString numberedList(const QStringList& items, const QString& lineBreak = listLineBreak);
 // "\n\rа) text\n\rб) text": the lettered right-hand list.
-QString letteredList(const QStringList& items);
+QString letteredList(const QStringList& items, const QString& lineBreak = listLineBreak);
 // The text after "Правильный ответ: " in the appeal and statistics views: single "2", multiple
 // "1, 3, ", textanswer "да, yes, ", matching "1в, 2а, ", sequence "3, 1, 2, "; empty for a key
 // without marked rows and for an answer type outside 1..5.

@@ -204,9 +204,6 @@ bool partValueFits(char part, const QString& value)
 // (outside the zero day's range), the time of day as computed.
 QString partTest(char part, const QString& column, const QStringList& values)
 {
-    QStringList quoted;
-    for (const QString& v : values)
-        quoted << quoteText(v);
     if (part == 'd') {
         QStringList ranges;
         for (const QString& v : values)
@@ -216,6 +213,9 @@ QString partTest(char part, const QString& column, const QStringList& values)
     }
     // A column compared by its time of day holds times of day, on the zero day: the planner is
     // told that the values of other days are few.
+    QStringList quoted;
+    for (const QString& v : values)
+        quoted << quoteText(v);
     const QString list = u'(' + quoted.join(QLatin1String(", ")) + u')';
     const QString computed = QLatin1String("jet_timevalue(") + column + QLatin1String(") IN ") + list;
     const QString before = column + QLatin1String(" < '") + zeroDayText + QLatin1String(" 00:00:00'");
