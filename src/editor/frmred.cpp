@@ -60,18 +60,11 @@ int panelWidth(int column)
 }
 constexpr int questionPanelWidth = 9255;
 
-QFont boxFont()
-{
-    QFont f(QStringLiteral("Courier New Cyr"));
-    f.setPointSizeF(9.75);
-    return f;
-}
-
 // The height in twips of a text wrapped at `width` twips in the boxes' font, as a panel whose
 // height follows its caption takes it; an empty text takes one line.
 int textHeightTwips(const QString& text, int width)
 {
-    const QFontMetrics fm(boxFont());
+    const QFontMetrics fm(frmred::boxFont());
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));

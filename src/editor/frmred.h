@@ -52,6 +52,8 @@ class frmred : public QMainWindow
 
     // The place of a control in twips as the layout last set it (the design place until then).
     static QRect twipsOf(const QWidget* w);
+    // The font of the question and answer boxes, which their heights are measured in.
+    static QFont boxFont();
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -59,13 +59,6 @@ QLabel* underlined(QWidget* parent, const QString& name, const QString& text, in
     return l;
 }
 
-QFont boxFont()
-{
-    QFont f(QStringLiteral("Courier New Cyr"));
-    f.setPointSizeF(9.75);
-    return f;
-}
-
 QFont comboFont()
 {
     QFont f(ui::dialogFamily());
@@ -76,7 +69,7 @@ QFont comboFont()
 ui::TextBox* answerBox(QWidget* parent, const QString& name, int left, int top, int width, int height)
 {
     auto* b = make<ui::TextBox>(parent, name, left, top, width, height);
-    b->setFont(boxFont());
+    b->setFont(frmred::boxFont());
     // Nothing scrolls: a box is as tall as its text (the layout measures it).
     b->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     b->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -86,6 +79,13 @@ ui::TextBox* answerBox(QWidget* parent, const QString& name, int left, int top, 
 }
 
 } // namespace
+
+QFont frmred::boxFont()
+{
+    QFont f(QStringLiteral("Courier New Cyr"));
+    f.setPointSizeF(9.75);
+    return f;
+}
 
 QRect frmred::twipsOf(const QWidget* w)
 {

@@ -433,15 +433,8 @@ int pasteQuestions(db::Database& maindb, db::Database& picturesdb, std::unique_p
             copyKey(maindb, q, n, answers, rights, firstsoot);
 
             if (tipvopros == questionkind::picture) {
-                if (const std::optional<QByteArray> pic = readPicture(picturesdb, q)) {
-                    auto rs = picturesdb.openRecordset(
-                        QStringLiteral("select voprpici.* from voprpici where voprpici.voprosid=") % num(n),
-                        db::RecordsetType::Dynaset, db::option::seeChanges);
-                    rs->addNew();
-                    rs->setValue(QStringLiteral("voprosid"), db::Value(n));
-                    rs->setValue(QStringLiteral("voprpic"), db::Value(*pic));
-                    rs->update();
-                }
+                if (const std::optional<QByteArray> pic = readPicture(picturesdb, q))
+                    storePicture(picturesdb, n, false, *pic);
             }
             tx.commit();
         } catch (...) {

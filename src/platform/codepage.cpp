@@ -70,6 +70,17 @@ QString fromCp1251(QByteArrayView bytes)
     return text;
 }
 
+QString decodeText(const QByteArray& bytes)
+{
+    const QByteArrayView body =
+        bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(body);
+    if (!utf8.hasError())
+        return text;
+    return fromCp1251(body);
+}
+
 QByteArray toCp1251(QStringView text, qsizetype* unmappable)
 {
     const CodePageTable& t = table();

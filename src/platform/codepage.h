@@ -20,6 +20,10 @@ namespace platform
 // leaves undefined, is U+0098), so toCp1251(fromCp1251(b)) == b for any bytes b.
 QString fromCp1251(QByteArrayView bytes);
 
+// A linked document's text: UTF-8 (its byte-order mark dropped) when it is valid UTF-8, else the
+// Windows Cyrillic code page, in which the system's own text files are written.
+QString decodeText(const QByteArray& bytes);
+
 // A character the code page cannot hold is written as '?', as Windows does; *unmappable (when
 // given) receives how many there were, so a caller can tell the user that text was lost.
 QByteArray toCp1251(QStringView text, qsizetype* unmappable = nullptr);

@@ -184,9 +184,9 @@ void frmstat::showEvent(QShowEvent* event)
 void frmstat::activate()
 {
     const core::Globals& g = core::globals();
-    workspace_ = &db::Engine::instance().defaultWorkspace();
-    maindb_ = workspace_->openDatabase(g.dsn, false, true);
-    answersdb_ = workspace_->openDatabase(g.dsn1, false, true);
+    db::Workspace& ws = db::Engine::instance().defaultWorkspace();
+    maindb_ = ws.openDatabase(g.dsn, false, true);
+    answersdb_ = ws.openDatabase(g.dsn1, false, true);
     statopros_.clear();
     for (ui::DataControl* d : {datstatgroup, datstatsource, datstatdest}) {
         d->setDatabaseName(g.dsn);

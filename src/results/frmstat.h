@@ -88,7 +88,6 @@ class frmstat : public QMainWindow
     void mnustatexitClick();
 
     bool activated_ = false;
-    db::Workspace* workspace_ = nullptr;
     std::unique_ptr<db::Database> maindb_;
     std::unique_ptr<db::Database> answersdb_;
     qint32 statscenid_ = 0;

@@ -239,4 +239,18 @@ TEST(CodePage, TextFileInAMissingFolderIsNotWritten)
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/velrconf.ini")));
 }
 
+// A linked document is shown and copied as the same text whichever way it was saved.
+TEST(CodePage, LinkedDocumentTextIsUtf8OrTheCyrillicCodePage)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {QByteArray("\xD0\x94\xD0\xB0"), QStringLiteral("Да")},             // UTF-8
+        {QByteArray("\xEF\xBB\xBF\xD0\x94\xD0\xB0"), QStringLiteral("Да")}, // with its byte-order mark
+        {QByteArray("\xC4\xE0"), QStringLiteral("Да")},                     // Windows-1251
+        {QByteArray("\xEF\xBB\xBF\xC4\xE0"), QStringLiteral("Да")},         // a mark before other bytes
+        {QByteArray(), QString()},
+    };
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(platform::decodeText(bytes), text) << bytes.toHex().toStdString();
+}
+
 } // namespace

@@ -72,17 +72,6 @@ namespace
 {
 
 // Text files of the bank were written on Windows in its Cyrillic code page; newer ones may be UTF-8.
-QString decodeText(const QByteArray& bytes)
-{
-    QByteArray body = bytes;
-    if (body.startsWith("\xEF\xBB\xBF"))
-        body.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(body);
-    if (!utf8.hasError())
-        return text;
-    return platform::fromCp1251(body);
-}
 
 } // namespace
 
@@ -96,11 +85,11 @@ WordDocument::Embedded WordDocument::addEmbedded(const QString& path)
         return Embedded::Missing;
     const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == u"txt" || ext == u"text") {
-        textRun().text += decodeText(bytes);
+        textRun().text += platform::decodeText(bytes);
         return Embedded::Content;
     }
     if (ext == u"htm" || ext == u"html") {
-        paragraphs_.back().runs.push_back(Run{Run::Kind::Html, decodeText(bytes), {}});
+        paragraphs_.back().runs.push_back(Run{Run::Kind::Html, platform::decodeText(bytes), {}});
         return Embedded::Content;
     }
     if (addPicture(bytes))

@@ -36,15 +36,6 @@ class InertBrowser : public QTextBrowser
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
 
-QString decodeText(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return platform::fromCp1251(bytes); // text files of the system are in the Windows Cyrillic code page
-}
-
 } // namespace
 
 DocumentContainer::DocumentContainer(QWidget* parent) : QFrame(parent)
@@ -131,7 +122,7 @@ bool DocumentContainer::preview(const QString& resolved)
     const QByteArray head = f.read(previewLimit);
     const QMimeType mime = QMimeDatabase().mimeTypeForFileNameAndData(resolved, head);
     if (mime.inherits(QStringLiteral("text/html"))) {
-        text_->setHtml(decodeText(head));
+        text_->setHtml(platform::decodeText(head));
         pages_->setCurrentWidget(text_);
         return true;
     }
@@ -145,7 +136,7 @@ bool DocumentContainer::preview(const QString& resolved)
         return true;
     }
     if (mime.inherits(QStringLiteral("text/plain"))) {
-        text_->setPlainText(decodeText(head));
+        text_->setPlainText(platform::decodeText(head));
         pages_->setCurrentWidget(text_);
         return true;
     }
