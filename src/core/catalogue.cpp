@@ -365,6 +365,16 @@ std::optional<ScenarioRow> readScenario(db::Database& maindb, qint32 scenarioid)
     return row;
 }
 
+std::optional<QString> scenarioName(db::Database& maindb, qint32 scenarioid)
+{
+    auto rs = maindb.openRecordset(QStringLiteral("select scenarii.scenario from scenarii where scenarii.scenarioid=") +
+                                       QString::number(scenarioid),
+                                   db::RecordsetType::Snapshot);
+    if (rs->eof())
+        return std::nullopt;
+    return rs->value(0).toText();
+}
+
 int countQuestions(db::Database& maindb, qint32 scenarioid)
 {
     return singleCount(maindb, countAllSql(scenarioid), QStringLiteral("asallvopros"));

@@ -127,6 +127,8 @@ struct ScenarioRow {
         tipnum, criteria3, criteria4, criteria5, criteriazachet, datesozd, naprav, indik, limvopr, prevent2;
 };
 std::optional<ScenarioRow> readScenario(db::Database& maindb, qint32 scenarioid);
+// The name of the test, nothing when there is no such test.
+std::optional<QString> scenarioName(db::Database& maindb, qint32 scenarioid);
 int countQuestions(db::Database& maindb, qint32 scenarioid);
 int countMarkedQuestions(db::Database& maindb, qint32 scenarioid);
 

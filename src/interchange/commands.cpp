@@ -1,5 +1,6 @@
 #include "interchange/commands.h"
 
+#include "core/catalogue.h"
 #include "core/clsvelrconf.h"
 #include "core/frmmenu.h"
 #include "core/globals.h"
@@ -80,7 +81,7 @@ std::unique_ptr<db::Database> withCurrentTest(bool readOnly)
         return nullptr;
     }
     auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(g.dsn, false, readOnly);
-    if (!scenarioName(*maindb, g.curscenarioid)) {
+    if (!core::catalogue::scenarioName(*maindb, g.curscenarioid)) {
         say(missingTest(g.curscenarioid));
         return nullptr;
     }

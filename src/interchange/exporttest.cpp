@@ -1,5 +1,6 @@
 #include "interchange/exporttest.h"
 
+#include "core/catalogue.h"
 #include "interchange/dberror.h"
 #include "interchange/externaldb.h"
 #include "interchange/helpers.h"
@@ -85,23 +86,13 @@ QString exportTargetRefusal(const QString& path, const QStringList& ownFiles)
     return {};
 }
 
-std::optional<QString> scenarioName(db::Database& maindb, qint32 scenarioid)
-{
-    auto rs = maindb.openRecordset(QStringLiteral("select scenarii.scenario from scenarii where scenarii.scenarioid=") +
-                                       QString::number(scenarioid),
-                                   db::RecordsetType::Snapshot);
-    if (rs->eof())
-        return std::nullopt;
-    return rs->value(0).toText();
-}
-
 ExportResult exportTest(const QString& mainPath, const QString& picturesPath, qint32 scenarioid, const QString& path)
 {
     db::Workspace& ws = db::Engine::instance().defaultWorkspace();
     auto maindb = ws.openDatabase(mainPath, false, true);
     auto picturesdb = ws.openDatabase(picturesPath, false, true);
     const QString id = QString::number(scenarioid);
-    if (!scenarioName(*maindb, scenarioid))
+    if (!core::catalogue::scenarioName(*maindb, scenarioid))
         refuse(db::err::noCurrentRecord,
                QStringLiteral("Теста с кодом %1 больше нет в основной базе данных; ничего не записано.").arg(id), src);
 

@@ -20,9 +20,6 @@ QString exportTargetRefusal(const QString& path, const QStringList& ownFiles);
 // Whether the path names one of the files (compared after resolving links and "..").
 bool namesOneOf(const QString& path, const QStringList& files);
 
-// The name of the test, nothing when there is no such test.
-std::optional<QString> scenarioName(db::Database& maindb, qint32 scenarioid);
-
 struct ExportResult {
     QString scenario;                // the name of the exported test
     bool metPictureQuestion = false; // a question of kind picture was exported

@@ -2,6 +2,7 @@
 
 #include "results/frmstat.h"
 
+#include "core/catalogue.h"
 #include "core/globals.h"
 #include "core/guard.h"
 #include "core/hostedcommands.h"
@@ -47,14 +48,6 @@ QLabel* viewLabel(QWidget* parent, const char* name, int left, int top, int widt
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
-}
-
-QString testName(db::Database& maindb, qint32 scenarioid)
-{
-    auto rs = maindb.openRecordset(QStringLiteral("select scenarii.scenario from scenarii where scenarii.scenarioid=") +
-                                       QString::number(scenarioid),
-                                   db::RecordsetType::Snapshot);
-    return rs->eof() ? QString() : rs->value(0).toText();
 }
 
 } // namespace
@@ -194,7 +187,7 @@ void frmstat::activate()
     }
     statscenid_ = g.curscenarioid;
     // The name of the test the computation counts, so that the heading and the numbers agree.
-    lblstattema->setText(testName(*maindb_, statscenid_));
+    lblstattema->setText(core::catalogue::scenarioName(*maindb_, statscenid_).value_or(QString()));
 
     datstatgroup->setRecordSource(statGroupsSql(statscenid_));
     datstatgroup->refresh();
