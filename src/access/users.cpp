@@ -26,17 +26,6 @@ std::unique_ptr<db::Recordset> snapshot(db::Database& maindb, const QString& sql
     return maindb.openRecordset(sql, db::RecordsetType::Snapshot, db::option::seeChanges);
 }
 
-std::vector<ListEntry> readEntries(db::Database& maindb, const QString& sql, const QString& textField,
-                                   const QString& idField)
-{
-    std::vector<ListEntry> out;
-    auto rs = snapshot(maindb, sql);
-    for (; !rs->eof(); rs->moveNext())
-        out.push_back({rs->value(textField).toText(), rs->value(idField).toLong()});
-    rs->close();
-    return out;
-}
-
 bool exists(db::Database& maindb, const QString& sql)
 {
     auto rs = snapshot(maindb, sql);
@@ -48,9 +37,7 @@ bool exists(db::Database& maindb, const QString& sql)
 // The columns take at most 255 characters; a longer text is refused before the database would.
 QString tooLong(const QString& caption, const QString& text)
 {
-    if (text.size() <= core::catalogue::textColumnLimit)
-        return {};
-    return QStringLiteral("Текст в поле «%1» длиннее %2 символов.").arg(caption).arg(core::catalogue::textColumnLimit);
+    return text.size() <= core::catalogue::textColumnLimit ? QString() : core::catalogue::tooLongMessage(caption);
 }
 
 QString groupNameProblem(const QString& typedName)
@@ -132,12 +119,13 @@ QString userDeleteSql(qint32 polsovatelid)
 
 std::vector<ListEntry> readGroups(db::Database& maindb)
 {
-    return readEntries(maindb, groupsSql(), QStringLiteral("groupname"), QStringLiteral("groupid"));
+    return core::catalogue::readList(maindb, groupsSql(), QStringLiteral("groupid"), QStringLiteral("groupname"));
 }
 
 std::vector<ListEntry> readUsers(db::Database& maindb, qint32 groupid)
 {
-    return readEntries(maindb, usersSql(groupid), QStringLiteral("family"), QStringLiteral("polsovatelid"));
+    return core::catalogue::readList(maindb, usersSql(groupid), QStringLiteral("polsovatelid"),
+                                     QStringLiteral("family"));
 }
 
 std::optional<UserValues> readUser(db::Database& maindb, qint32 polsovatelid)

@@ -5,6 +5,8 @@
 // a password is stored exactly as typed (trimmed of blanks around it) and never written anywhere
 // else.
 
+#include "core/catalogue.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -18,10 +20,7 @@ namespace useraccess::users
 {
 
 // One entry of the group list or the user list: its text and its id as item data.
-struct ListEntry {
-    QString text;
-    qint32 id = 0;
-};
+using ListEntry = core::catalogue::ListItem;
 
 struct UserValues {
     QString family;

@@ -49,17 +49,23 @@ QString noEntryMessage(const QString& caption)
     return QStringLiteral("В поле «%1» не выбрано значение.").arg(caption);
 }
 
-QString tooLongMessage(const QString& caption)
-{
-    return QStringLiteral("Текст в поле «%1» длиннее %2 символов.").arg(caption).arg(textColumnLimit);
-}
-
 int singleCount(db::Database& maindb, const QString& sql, const QString& column)
 {
     auto rs = maindb.openRecordset(sql, db::RecordsetType::Snapshot, db::option::seeChanges);
     const int n = rs->eof() ? 0 : rs->value(column).toLong();
     rs->close();
     return n;
+}
+
+const char* const raitingColumns[] = {"msgcaption",    "msgzagolovok1", "msgzagolovok2", "msgzagolovok3",
+                                      "msgzagolovok4", "msgzagolovok5", "msgraiting1",   "msgraiting2",
+                                      "msgraiting3",   "msgraiting4",   "msgraiting5"};
+
+} // namespace
+
+QString tooLongMessage(const QString& caption)
+{
+    return QStringLiteral("Текст в поле «%1» длиннее %2 символов.").arg(caption).arg(textColumnLimit);
 }
 
 std::vector<ListItem> readList(db::Database& maindb, const QString& sql, const QString& idColumn,
@@ -74,12 +80,6 @@ std::vector<ListItem> readList(db::Database& maindb, const QString& sql, const Q
     rs->close();
     return items;
 }
-
-const char* const raitingColumns[] = {"msgcaption",    "msgzagolovok1", "msgzagolovok2", "msgzagolovok3",
-                                      "msgzagolovok4", "msgzagolovok5", "msgraiting1",   "msgraiting2",
-                                      "msgraiting3",   "msgraiting4",   "msgraiting5"};
-
-} // namespace
 
 QString textLiteral(const QString& text, const QString& quote)
 {

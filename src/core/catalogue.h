@@ -36,6 +36,12 @@ struct ListItem {
     qint32 id = 0;
 };
 
+// "Текст в поле «…» длиннее 255 символов.": a text longer than a text column takes.
+QString tooLongMessage(const QString& caption);
+// The rows of a query as list entries: the text and the id of each, in the query's order.
+std::vector<ListItem> readList(db::Database& maindb, const QString& sql, const QString& idColumn,
+                               const QString& textColumn);
+
 // Disciplines. The name is taken as typed; the problem is the message for a name the column
 // would not take, empty when it fits.
 QString disciplineNameProblem(const QString& name);
