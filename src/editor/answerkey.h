@@ -6,6 +6,7 @@
 // writer, export, the word-processor copy) rely on the rows exactly as written here, and the
 // testing stations record answers by the positions alnum and sonum.
 
+#include "core/catalogue.h"
 #include "platform/db/engine.h"
 
 #include <QList>
@@ -42,7 +43,7 @@ constexpr int textSlots = 7;
 constexpr int leftSlots = 5;
 constexpr int rightSlots = 6;
 constexpr int sequenceSlots = 9;
-constexpr int textLimit = 255; // Text 255 columns
+constexpr int textLimit = core::catalogue::textColumnLimit;
 
 // The entries of the matching key combos: a blank, then the letter of right-hand item k.
 const QStringList& letterList();
