@@ -99,7 +99,7 @@ TypedMoment typedMoment(const QString& dayBox, const QString& timeBox)
 {
     const QString day = dayBox.trimmed();
     const QString time = timeBox.trimmed();
-    const std::optional<QDateTime> d = regional::parseDateTime(day);
+    const std::optional<QDateTime> d = regional::parseTypedDateTime(day);
     if (!d || day.contains(u':'))
         return {std::nullopt, QStringLiteral("«%1» не является датой. Введите дату в виде ДД.ММ.ГГГГ, например "
                                              "01.09.2026.")

@@ -53,9 +53,10 @@ qint64 minuteBoundaries(const QDateTime& a, const QDateTime& b);
 QString dayText(const QDateTime& moment);
 QString timeText(const QDateTime& moment);
 
-// What a save writes for one moment: the day as read by the regional rules written back in the
-// short date form, a blank, and the time as typed without blanks around it. Nothing, with the
-// message for the user, when the day box holds no date or the time box no time of day.
+// What a save writes for one moment: the day as the user typed it, read day first
+// ("01/09/2026" is 1 September), written back in the short date form, a blank, and the time as
+// typed without blanks around it. Nothing, with the message for the user, when the day box holds
+// no date or the time box no time of day.
 struct TypedMoment {
     std::optional<QString> text;
     QString problem;

@@ -273,7 +273,7 @@ ReadResult readScenarioInput(const ScenarioInput& in)
     v.scenauthor = in.author;
     v.scencomment = in.comment;
 
-    const auto date = regional::parseDateTime(in.date.trimmed());
+    const auto date = regional::parseTypedDateTime(in.date.trimmed());
     if (!date)
         return fail(QStringLiteral("В поле «Дата создания» должна стоять дата."));
     v.datesozd = date->date();

@@ -48,11 +48,15 @@ int fullYear(int year, int digits)
     return year;
 }
 
-// A date of three numbers separated by `sep`. `monthFirst` gives the order the text is written in;
-// when that order yields no valid date but the other one does, the other one is taken, as the
-// runtime does when the first number cannot be a month (or the second cannot).
-std::optional<QDate> readDate(QStringView s, qsizetype& pos, QChar sep, bool monthFirst)
+enum class Order { monthFirst, dayFirst };
+enum class Swap { whenInvalid, never };
+
+// A date of three numbers separated by `sep`, in the order the text is written in. With
+// Swap::whenInvalid, when that order yields no valid date but the other one does, the other one is
+// taken, as the runtime does when the first number cannot be a month (or the second cannot).
+std::optional<QDate> readDate(QStringView s, qsizetype& pos, QChar sep, Order order, Swap swap = Swap::whenInvalid)
 {
+    const bool monthFirst = order == Order::monthFirst;
     int a = 0;
     int b = 0;
     int y = 0;
@@ -71,6 +75,8 @@ std::optional<QDate> readDate(QStringView s, qsizetype& pos, QChar sep, bool mon
     QDate d(y, month, day);
     if (d.isValid() && month <= 12)
         return d;
+    if (swap == Swap::never)
+        return std::nullopt;
     QDate swapped(y, day, month);
     if (swapped.isValid())
         return swapped;
@@ -125,12 +131,18 @@ void skipBlanks(QStringView s, qsizetype& pos)
         ++pos;
 }
 
-// Which separator follows the first number: tells the date forms apart from a time.
-QChar separatorAfterFirstNumber(QStringView s)
+qsizetype firstNumberLength(QStringView s)
 {
     qsizetype i = 0;
     while (i < s.size() && s[i] >= u'0' && s[i] <= u'9')
         ++i;
+    return i;
+}
+
+// Which separator follows the first number: tells the date forms apart from a time.
+QChar separatorAfterFirstNumber(QStringView s)
+{
+    const qsizetype i = firstNumberLength(s);
     return i < s.size() ? s[i] : QChar();
 }
 
@@ -235,9 +247,9 @@ std::optional<QDateTime> parseDateTime(const QString& text)
     std::optional<QDate> date;
     const QChar sep = separatorAfterFirstNumber(s);
     if (sep == u'.')
-        date = readDate(s, pos, u'.', false);
+        date = readDate(s, pos, u'.', Order::dayFirst);
     else if (sep == u'/')
-        date = readDate(s, pos, u'/', true);
+        date = readDate(s, pos, u'/', Order::monthFirst);
     else if (sep == u'-')
         date = readIsoDate(s, pos);
     else if (sep != u':')
@@ -257,6 +269,34 @@ std::optional<QDateTime> parseDateTime(const QString& text)
             ++pos;
     }
     time = readTime(s, pos);
+    if (!time || pos != s.size())
+        return std::nullopt;
+    return makeDateTime(date.value_or(zeroDay()), *time);
+}
+
+std::optional<QDateTime> parseTypedDateTime(const QString& text)
+{
+    const QStringView s = QStringView(text).trimmed();
+    const QChar sep = separatorAfterFirstNumber(s);
+    qsizetype pos = 0;
+    std::optional<QDate> date;
+    if (sep == u'-' && firstNumberLength(s) == 4)
+        date = readIsoDate(s, pos);
+    else if (sep == u'.' || sep == u'/' || sep == u'-')
+        date = readDate(s, pos, sep, Order::dayFirst, Swap::never);
+    else if (sep != u':')
+        return std::nullopt;
+    if (sep != u':') {
+        if (!date)
+            return std::nullopt;
+        if (pos == s.size())
+            return makeDateTime(*date, QTime(0, 0));
+        const qsizetype before = pos;
+        skipBlanks(s, pos);
+        if (pos == before)
+            return std::nullopt;
+    }
+    const std::optional<QTime> time = readTime(s, pos);
     if (!time || pos != s.size())
         return std::nullopt;
     return makeDateTime(date.value_or(zeroDay()), *time);

@@ -31,6 +31,13 @@ QString formatTime(const QTime& t); // H:mm:ss
 // the zero day. Nothing for text that is no date.
 std::optional<QDateTime> parseDateTime(const QString& text);
 
+// Reads a date the user typed, as a Russian workstation reads it: day, month and year in that
+// order whatever the separator ("01.09.2026", "01/09/2026", "1-9-2026"; "01/09/2026" is
+// 1 September), the same two-digit-year pivot, "yyyy-mm-dd", and an optional time of day after a
+// blank; a time alone lies on the zero day, which is how that day is shown. A day and a month are never swapped: a user
+// who typed the month first is told rather than given another day. Statement texts keep parseDateTime's reading.
+std::optional<QDateTime> parseTypedDateTime(const QString& text);
+
 // The month/day/year form the access windows write: "m/d/yyyy H:mm:ss".
 QString formatMonthDayYear(const QDateTime& dt);
 

@@ -82,9 +82,27 @@ QString printedDate(const QString& text)
     return m.hasMatch() ? m.captured(1) + m.captured(2) : text;
 }
 
-QString printedCell(int column, const QString& text)
+// A time of day or a duration cut to its box keeps whole units: "9:30:15" in five characters
+// prints as "9:30", not as "9:30:" with its seconds gone and the colon left behind.
+QString printedTime(const QString& text, int width)
 {
-    return column == 5 ? printedDate(text) : text;
+    if (text.size() <= width)
+        return text;
+    const qsizetype unitEnd = text.lastIndexOf(u':', width);
+    return unitEnd > 0 ? text.left(unitEnd) : text.left(width);
+}
+
+QString printedCell(int column, int width, const QString& text)
+{
+    switch (column) {
+    case 5:
+        return printedDate(text);
+    case 6:
+    case 7:
+        return printedTime(text, width);
+    default:
+        return text;
+    }
 }
 
 } // namespace
@@ -126,7 +144,7 @@ void printResultList(office::Printer& p, const ResultListData& list)
         const int top = p.currentY();
         for (const Column& c : layout.columns) {
             const QString text = cells.value(c.grid);
-            boxedCell(p, c.width, i > 0 ? printedCell(c.grid, text) : text);
+            boxedCell(p, c.width, i > 0 ? printedCell(c.grid, c.width, text) : text);
         }
         if (layout.signature)
             boxedCell(p, 9, i == 0 ? QStringLiteral("Подпись") : QString());

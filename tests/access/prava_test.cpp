@@ -111,7 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Typed,
     ::testing::Values(TypedCase{"short date and time", "01.09.2026", "8:00", "01.09.2026 8:00", ""},
                       TypedCase{"two-digit year and blanks", " 1.9.26 ", " 8:00:30 ", "01.09.2026 8:00:30", ""},
+                      TypedCase{"slashes, day first", "01/09/2026", "8:00", "01.09.2026 8:00", ""},
+                      TypedCase{"dashes, two-digit year", "1-9-26", "8:00", "01.09.2026 8:00", ""},
                       TypedCase{"no such day", "31.02.2026", "8:00", "", "«31.02.2026» не является датой"},
+                      TypedCase{"no such day with slashes", "31/02/2026", "8:00", "", "«31/02/2026» не является датой"},
+                      TypedCase{"month first", "09/30/2026", "8:00", "", "«09/30/2026» не является датой"},
                       TypedCase{"letters for a day", "завтра", "8:00", "", "«завтра» не является датой"},
                       TypedCase{"a time in the day box", "8:00", "8:00", "", "«8:00» не является датой"},
                       TypedCase{"no such time", "01.09.2026", "25:00", "", "«25:00» не является временем суток"},
@@ -135,7 +139,7 @@ TEST_F(StoredMoments, FixedTextsAreReadAsTheirMoments)
     maindb->execute(openNowSql(7, 1, QStringLiteral("'")));
     EXPECT_EQ(RawFile(files.main).rows("SELECT date1, date2 FROM prava_scen"),
               (QList<QStringList>{{"1997-02-23 00:00:00", "2099-12-12 00:00:00"}}));
-    const TypedMoment from = typedMoment(QStringLiteral("01.09.2026"), QStringLiteral("8:00"));
+    const TypedMoment from = typedMoment(QStringLiteral("01/09/2026"), QStringLiteral("8:00"));
     const TypedMoment until = typedMoment(QStringLiteral("30.06.2027"), QStringLiteral("18:30:15"));
     maindb->execute(saveSql(*from.text, *until.text, 7, 1, QStringLiteral("'")));
     EXPECT_EQ(RawFile(files.main).rows("SELECT date1, date2 FROM prava_scen"),

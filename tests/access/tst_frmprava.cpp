@@ -215,20 +215,51 @@ class tst_frmprava : public QObject
         QCOMPARE(indicatorColour(w), open ? green : red);
     }
 
+    // Typed days are read day first whatever the separator, as a Russian workstation reads them.
+    void aTypedIntervalIsSaved_data()
+    {
+        QTest::addColumn<QString>("day1");
+        QTest::addColumn<QString>("day2");
+        QTest::addColumn<QString>("storedDays");
+        QTest::addColumn<QString>("shownDay1");
+        QTest::addColumn<QString>("shownDay2");
+        QTest::newRow("points, short parts, two-digit year") << "4.5.2026"
+                                                             << "30.06.26"
+                                                             << "2026-05-04/2026-06-30"
+                                                             << "04.05.2026"
+                                                             << "30.06.2026";
+        QTest::newRow("slashes") << "01/05/2026"
+                                 << "01/09/2026"
+                                 << "2026-05-01/2026-09-01"
+                                 << "01.05.2026"
+                                 << "01.09.2026";
+        QTest::newRow("dashes and a two-digit year") << "1-5-2026"
+                                                     << "1-9-26"
+                                                     << "2026-05-01/2026-09-01"
+                                                     << "01.05.2026"
+                                                     << "01.09.2026";
+    }
+
     void aTypedIntervalIsSaved()
     {
+        QFETCH(QString, day1);
+        QFETCH(QString, day2);
+        QFETCH(QString, storedDays);
+        QFETCH(QString, shownDay1);
+        QFETCH(QString, shownDay2);
         const qint32 g = addGroup(QStringLiteral("А"));
         QWidget* w = open();
         QVERIFY(press(w, QStringLiteral("cmdpravaedit")));
         QCOMPARE(enabledButtons(w), editingButtons);
         QVERIFY(!groups(w)->isEnabled());
-        type(w, "mebpravadate1", QStringLiteral("4.5.2026"));
+        type(w, "mebpravadate1", day1);
         type(w, "mebpravatime1", QStringLiteral(" 12:29 "));
-        type(w, "mebpravadate2", QStringLiteral("30.06.26"));
+        type(w, "mebpravadate2", day2);
         type(w, "mebpravatime2", QStringLiteral("18:00:15"));
         QVERIFY(press(w, QStringLiteral("cmdpravaupdate")));
-        QCOMPARE(stored(g), QStringList{"2026-05-04T12:29:00Z/2026-06-30T18:00:15Z"});
-        QCOMPARE(boxes(w), (QStringList{"04.05.2026", "12:29:00", "30.06.2026", "18:00:15"}));
+        const QStringList days = storedDays.split(u'/');
+        QCOMPARE(stored(g), QStringList{days[0] + "T12:29:00Z/" + days[1] + "T18:00:15Z"});
+        QCOMPARE(boxes(w), (QStringList{shownDay1, "12:29:00", shownDay2, "18:00:15"}));
         QCOMPARE(indicator(w), QStringLiteral("сейчас доступен"));
         QCOMPARE(enabledButtons(w), showingButtons);
         QVERIFY(groups(w)->isEnabled());
@@ -259,6 +290,10 @@ class tst_frmprava : public QObject
             QStringLiteral("«%1» не является временем суток. Введите время в виде Ч:ММ:СС, например 9:30:00.");
         QTest::newRow("no such opening day") << "mebpravadate1"
                                              << "30.02.2026" << date.arg("30.02.2026");
+        QTest::newRow("no such closing day with slashes") << "mebpravadate2"
+                                                          << "31/02/2026" << date.arg("31/02/2026");
+        QTest::newRow("a closing day typed month first") << "mebpravadate2"
+                                                         << "12/31/2027" << date.arg("12/31/2027");
         QTest::newRow("an opening time past midnight") << "mebpravatime1"
                                                        << "24:30" << time.arg("24:30");
         QTest::newRow("an empty closing time") << "mebpravatime2"

@@ -221,6 +221,17 @@ TEST(CatalogueInput, ReadsEveryBox)
     EXPECT_FALSE(v.prevent2);
 }
 
+TEST(CatalogueInput, TypedCreationDateIsReadDayFirst)
+{
+    for (const char* typed : {"01/09/2026", "1-9-26", "01.09.2026"}) {
+        ScenarioInput in = sampleInput();
+        in.date = QString::fromUtf8(typed);
+        const ReadResult r = readScenarioInput(in);
+        ASSERT_TRUE(r.values) << typed;
+        EXPECT_EQ(r.values->datesozd, QDate(2026, 9, 1)) << typed;
+    }
+}
+
 TEST(CatalogueInput, NameIsTakenAsTyped)
 {
     ScenarioInput in = sampleInput();
@@ -261,6 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"hidden percentage empty", [](ScenarioInput& in) { in.numproc.clear(); },
                      "В поле «Процент» должно стоять целое число."},
         BadInputCase{"no date", [](ScenarioInput& in) { in.date = QStringLiteral("вчера"); },
+                     "В поле «Дата создания» должна стоять дата."},
+        BadInputCase{"no such date", [](ScenarioInput& in) { in.date = QStringLiteral("31/02/2026"); },
                      "В поле «Дата создания» должна стоять дата."},
         BadInputCase{"no time", [](ScenarioInput& in) { in.time = QStringLiteral("два часа"); },
                      "В поле «Время на тест» должно стоять время."},

@@ -70,10 +70,12 @@ TEST_P(GuardedFailure, StaysInsideAndTellsTheUser)
 INSTANTIATE_TEST_SUITE_P(
     Cases, GuardedFailure,
     ::testing::Values(
-        FailureCase{
-            "engine_error_shows_description_number_source",
-            [] { throw db::Error(3078, QStringLiteral("Таблица 'x' не найдена."), QStringLiteral("DAO.Database")); },
-            QStringLiteral("Описание: Таблица 'x' не найдена.\nНомер: 3078\nПричина: DAO.Database")},
+        FailureCase{"engine_error_shows_description_number_source",
+                    [] {
+                        throw db::Error(3078, QStringLiteral("Таблица 'x' не найдена."),
+                                        QStringLiteral("Ruvidadi.Database"));
+                    },
+                    QStringLiteral("Описание: Таблица 'x' не найдена.\nНомер: 3078\nПричина: Ruvidadi.Database")},
         FailureCase{"program_end_ends_with_its_code", [] { throw ProgramEnd{3}; }, {}, true, 3},
         FailureCase{"standard_exception_shows_what_it_says", [] { throw std::runtime_error("disk on fire"); },
                     QStringLiteral("Непредвиденная ошибка программы.\ndisk on fire")},
@@ -170,7 +172,7 @@ TEST(ConnectGuarded, FailingHandlerIsShownAndTheSignalReturns)
     connectGuarded(&button, &QPushButton::clicked, &r, &Receiver::plainClick);
     ui::ScopedPrompt prompt;
     prompt->answerMessage(ui::Answer::Ok,
-                          QStringLiteral("Описание: Нет текущей записи.\nНомер: 3021\nПричина: DAO.Database"));
+                          QStringLiteral("Описание: Нет текущей записи.\nНомер: 3021\nПричина: Ruvidadi.Database"));
     button.click();
     // The handler connected after the failing one still runs: the failure did not unwind the signal.
     EXPECT_EQ(r.clicks, 1);

@@ -391,10 +391,10 @@ class tst_frmmenu : public QObject
     {
         core::frmmenu* w = situation(QStringLiteral("test chosen"));
         core::frmmenu::setCommand(QStringLiteral("mnuscenimport"), [](core::frmmenu&) {
-            throw db::Error(3024, QStringLiteral("Файл не найден"), QStringLiteral("DAO.Workspace"));
+            throw db::Error(3024, QStringLiteral("Файл не найден"), QStringLiteral("Ruvidadi.Workspace"));
         });
         (*prompt)->answerMessage(ui::Answer::Ok,
-                                 QStringLiteral("Описание: Файл не найден\nНомер: 3024\nПричина: DAO.Workspace"));
+                                 QStringLiteral("Описание: Файл не найден\nНомер: 3024\nПричина: Ruvidadi.Workspace"));
         QVERIFY(choose(w, QStringLiteral("mnuscenimport")));
         QCOMPARE(core::currentWindow(), w);
     }

@@ -139,7 +139,7 @@ class tst_windowpattern : public QObject
         ui::ScopedPrompt prompt;
         prompt->answerMessage(ui::Answer::Ok,
                               QStringLiteral("Описание: Ядро базы данных не может найти таблицу 'x'.\nНомер: 3078\n"
-                                             "Причина: DAO.Database"));
+                                             "Причина: Ruvidadi.Database"));
         QTest::mouseClick(button(window, "cmdfail"), Qt::LeftButton);
         QCOMPARE(prompt->messages().first().icon, ui::Icon::Critical);
         QCOMPARE(::status(window), QStringLiteral("Начато"));

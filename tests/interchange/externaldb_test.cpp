@@ -40,8 +40,8 @@ TEST(DatabaseErrorText, HasDescriptionNumberAndSourceOnLinesOfTheirOwn)
         db::ErrorInfo e;
         const char* text;
     } cases[] = {
-        {{3021, QStringLiteral("Нет текущей записи."), QStringLiteral("DAO.Recordset")},
-         "Описание:Нет текущей записи.\nНомер: 3021\nПричина:DAO.Recordset"},
+        {{3021, QStringLiteral("Нет текущей записи."), QStringLiteral("Ruvidadi.Recordset")},
+         "Описание:Нет текущей записи.\nНомер: 3021\nПричина:Ruvidadi.Recordset"},
         {{-7, QStringLiteral("x"), QStringLiteral("y")}, "Описание:x\nНомер:-7\nПричина:y"},
         {{0, QString(), QString()}, "Описание:\nНомер: 0\nПричина:"},
     };

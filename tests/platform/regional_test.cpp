@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"monthFirstLenientOpenFrom", "02/23/97 0:00:00", at(1997, 2, 23)},
                       ReadCase{"monthDayFourDigitYear", "12/12/2015 0:00:00", at(2015, 12, 12)},
                       ReadCase{"monthDayPlainOrder", "2/3/2004", at(2004, 2, 3)},
+                      ReadCase{"statementSlashesStayMonthFirst", "01/09/2026", at(2026, 1, 9)},
                       ReadCase{"dayFirstWhenMonthImpossible", "23/02/97", at(1997, 2, 23)},
                       ReadCase{"monthDayWithTime", "7/4/1999 23:59:59", at(1999, 7, 4, 23, 59, 59)},
                       ReadCase{"isoForm", "1997-12-12 00:00:00", at(1997, 12, 12)},
@@ -73,6 +74,42 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"trailingText", "12.12.2015 абв", QDateTime()},
                       ReadCase{"timeWithoutBlank", "12.12.201510:00", QDateTime()},
                       ReadCase{"missingYear", "12.12", QDateTime()}, ReadCase{"hourOnly", "10:", QDateTime()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ReadTypedDateTime : public ::testing::TestWithParam<ReadCase>
+{
+};
+
+TEST_P(ReadTypedDateTime, readsDayFirstAsARussianWorkstationDoes)
+{
+    const ReadCase& c = GetParam();
+    const auto got = regional::parseTypedDateTime(QString::fromUtf8(c.text));
+    if (!c.expected.isValid()) {
+        EXPECT_FALSE(got.has_value()) << c.text << " read as " << got->toString(Qt::ISODate).toStdString();
+        return;
+    }
+    ASSERT_TRUE(got.has_value()) << c.text;
+    EXPECT_EQ(*got, c.expected) << c.text << " read as " << got->toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(got->timeSpec(), Qt::UTC);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadTypedDateTime,
+    ::testing::Values(
+        ReadCase{"points", "01.09.2026", at(2026, 9, 1)}, ReadCase{"slashes", "01/09/2026", at(2026, 9, 1)},
+        ReadCase{"dashes", "1-9-2026", at(2026, 9, 1)}, ReadCase{"slashesTwoDigitYear", "1/9/26", at(2026, 9, 1)},
+        ReadCase{"dashesTwoDigitYearLastCentury", "23-02-97", at(1997, 2, 23)},
+        ReadCase{"pointsTwoDigitYearPivot", "1.1.30", at(1930, 1, 1)},
+        ReadCase{"isoForm", "2026-09-01", at(2026, 9, 1)},
+        ReadCase{"withTime", "01/09/2026 8:30", at(2026, 9, 1, 8, 30)},
+        ReadCase{"withTimeAndSeconds", " 1-9-2026  23:59:59 ", at(2026, 9, 1, 23, 59, 59)},
+        ReadCase{"noSuchDaySlashes", "31/02/2026", QDateTime()}, ReadCase{"noSuchDayDashes", "30-2-2026", QDateTime()},
+        ReadCase{"monthFirstIsNotSwapped", "12/31/2026", QDateTime()},
+        ReadCase{"monthFirstWithPointsIsNotSwapped", "02.23.1997", QDateTime()},
+        ReadCase{"mixedSeparators", "01/09.2026", QDateTime()}, ReadCase{"threeDigitYear", "1/9/202", QDateTime()},
+        ReadCase{"timeAloneOnZeroDay", "8:30", timeOnly(8, 30)}, ReadCase{"empty", "", QDateTime()},
+        ReadCase{"word", "завтра", QDateTime()}, ReadCase{"trailingText", "01/09/2026 утром", QDateTime()},
+        ReadCase{"timeWithoutBlank", "01/09/20268:30", QDateTime()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FormatCase {

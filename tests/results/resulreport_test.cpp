@@ -2,6 +2,7 @@
 // printer and the workbook.
 
 #include "platform/office/office.h"
+#include "results/frmresul_text.h"
 #include "results/resulreport.h"
 
 #include <gtest/gtest.h>
@@ -179,16 +180,57 @@ TEST(ResultPrint, TextsAreCutToTheirBoxDatesPrintWithTwoDigitYearsAndRowNumbersW
     EXPECT_EQ(boxes[6].right() - boxes[6].left(), 10 * 120);
 }
 
-TEST(ResultPrint, TimesAreCutToTheirFiveCharacterBoxes)
+// The text printed inside a box, empty when nothing stands there.
+QString textInBox(const office::Printout& p, int page, const QRect& box)
 {
-    ResultListData d = list(ResulView::Big, 2);
-    d.rows[1].cells[6] = QStringLiteral("10:15:30");
-    d.rows[1].cells[7] = QString();
-    const auto p = print(d);
-    const int top = 500 + 2 * 204;
-    EXPECT_EQ(textsAt(*p, 1, top + 456 + 114).mid(5, 2), (QStringList{"9:05:", "0:20:"}));
-    EXPECT_EQ(textsAt(*p, 1, top + 2 * 456 + 114).mid(5, 2), (QStringList{"10:15", "10"}));
+    for (const PrintedText& t : p.texts)
+        if (t.page == page && t.x == box.left() + 60 && t.y == box.top() + 114)
+            return t.text;
+    return {};
 }
+
+struct TimeCase {
+    const char* name;
+    db::Value timebegin;
+    db::Value timeend;
+    const char* start;    // as printed
+    const char* duration; // as printed
+};
+
+class ResultPrintTimes : public ::testing::TestWithParam<TimeCase>
+{
+};
+
+// The grid shows times as "H:mm:ss"; the boxes of the full layout hold five characters.
+TEST_P(ResultPrintTimes, TimesAreCutAtTheirLastWholeUnit)
+{
+    const TimeCase& c = GetParam();
+    ResultListData d = list(ResulView::Big, 1);
+    d.rows[0].cells[6] = results::timeCell(c.timebegin);
+    d.rows[0].cells[7] = results::durationCell(c.timebegin, c.timeend);
+    const auto p = print(d);
+    const int top = 500 + 2 * 204 + 456;
+    const auto boxes = rowBoxes(*p, 1, top);
+    ASSERT_EQ(boxes.size(), 12u);
+    EXPECT_EQ(textInBox(*p, 1, boxes[5]), QString::fromUtf8(c.start));
+    EXPECT_EQ(textInBox(*p, 1, boxes[6]), QString::fromUtf8(c.duration));
+}
+
+db::Value timeOfDay(int h, int m, int s)
+{
+    return db::Value::date(db::Value::zeroDay(), QTime(h, m, s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, ResultPrintTimes,
+    ::testing::Values(TimeCase{"OneDigitHour", timeOfDay(9, 30, 15), timeOfDay(9, 42, 45), "9:30", "0:12"},
+                      TimeCase{"TwoDigitHour", timeOfDay(10, 15, 30), timeOfDay(10, 20, 0), "10:15", "0:04"},
+                      TimeCase{"DurationOverTenHours", timeOfDay(8, 0, 0), timeOfDay(19, 2, 3), "8:00", "11:02"},
+                      TimeCase{"Midnight", timeOfDay(0, 0, 0), timeOfDay(0, 0, 59), "0:00", "0:00"},
+                      TimeCase{"PastMidnight", timeOfDay(23, 59, 0), timeOfDay(0, 1, 0), "23:59", "0:02"},
+                      TimeCase{"NoEnd", timeOfDay(9, 5, 0), db::Value(), "9:05", ""},
+                      TimeCase{"NoStart", db::Value(), timeOfDay(9, 5, 0), "", ""}),
+    [](const ::testing::TestParamInfo<TimeCase>& info) { return std::string(info.param.name); });
 
 TEST(ResultPrint, NoAttemptsIsTheTitleAndTheHeaderRow)
 {

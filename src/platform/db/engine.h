@@ -41,7 +41,7 @@ struct ErrorInfo {
 class Error : public std::runtime_error
 {
   public:
-    Error(int number, const QString& description, const QString& source = QStringLiteral("DAO.Database"));
+    Error(int number, const QString& description, const QString& source = QStringLiteral("Ruvidadi.Database"));
     const ErrorInfo& info() const { return info_; }
     int number() const { return info_.number; }
     const QString& description() const { return info_.description; }

@@ -212,7 +212,7 @@ QList<QList<db::Value>> readAllRows(db::Recordset& rs, const QStringList& fields
             const int i = rs.fieldIndex(f);
             if (i < 0)
                 throw db::Error(3265, QStringLiteral("Элемент '%1' не найден в этой коллекции.").arg(f),
-                                QStringLiteral("DAO.Fields"));
+                                QStringLiteral("Ruvidadi.DataControl"));
             ordinals.append(i);
         }
     }

@@ -418,8 +418,44 @@ TEST_F(Recordsets, FailuresAreKeptInTheErrorCollectionMostRecentFirst)
     const db::ErrorInfo& first = e.errors().front();
     EXPECT_EQ(first.number, 3021);
     EXPECT_EQ(first.description, QStringLiteral("Нет текущей записи."));
-    EXPECT_EQ(first.source, QStringLiteral("DAO.Recordset"));
+    EXPECT_EQ(first.source, QStringLiteral("Ruvidadi.Recordset"));
     EXPECT_NE(e.errors()[1].number, 3021);
+}
+
+// "Причина:" names the part of this program's engine that failed, never another product's library.
+TEST_F(Recordsets, EveryFailureNamesTheEnginePartItCameFrom)
+{
+    const QString existing = path(QStringLiteral("exists.mdb"));
+    db::Engine::instance().createDatabase(existing, QString());
+    auto empty = maindb->openRecordset(QStringLiteral("select * from groupi where groupid=0"));
+    auto rs = groups(RecordsetType::Snapshot);
+    const struct {
+        const char* part;
+        std::function<void()> fail;
+        const char* source;
+    } cases[] = {
+        {"engine", [&] { db::Engine::instance().createDatabase(existing, QString()); }, "Ruvidadi.Engine"},
+        {"workspace",
+         [&] { db::Engine::instance().defaultWorkspace().openDatabase(path(QStringLiteral("missing.mdb"))); },
+         "Ruvidadi.Workspace"},
+        {"database", [&] { maindb->execute(QStringLiteral("select * from groupi")); }, "Ruvidadi.Database"},
+        {"record set", [&] { empty->moveLast(); }, "Ruvidadi.Recordset"},
+        {"field", [&] { rs->value(QStringLiteral("nosuchfield")); }, "Ruvidadi.Field"},
+        {"table definition", [&] { maindb->deleteTableDef(QStringLiteral("nosuchtable")); }, "Ruvidadi.TableDef"},
+    };
+    for (const auto& c : cases) {
+        QString source;
+        try {
+            c.fail();
+        } catch (const db::Error& e) {
+            source = e.source();
+        }
+        EXPECT_EQ(source, QString::fromUtf8(c.source)) << c.part;
+        EXPECT_FALSE(source.contains(QLatin1String("DAO"))) << c.part;
+    }
+    for (const db::ErrorInfo& e : db::Engine::instance().errors())
+        EXPECT_FALSE(e.source.contains(QLatin1String("DAO"))) << e.source.toStdString();
+    EXPECT_EQ(db::Error(1, QStringLiteral("x")).source(), QStringLiteral("Ruvidadi.Database"));
 }
 
 TEST_F(Recordsets, TableDefinitionsCreateAndDropTables)

@@ -10,12 +10,13 @@ struct sqlite3;
 namespace db::fail
 {
 
-inline const QString srcEngine = QStringLiteral("DAO.DBEngine");
-inline const QString srcWorkspace = QStringLiteral("DAO.Workspace");
-inline const QString srcDatabase = QStringLiteral("DAO.Database");
-inline const QString srcRecordset = QStringLiteral("DAO.Recordset");
-inline const QString srcField = QStringLiteral("DAO.Field");
-inline const QString srcTableDef = QStringLiteral("DAO.TableDefs");
+// The "Причина:" line names the part of this program's engine that failed.
+inline const QString srcEngine = QStringLiteral("Ruvidadi.Engine");
+inline const QString srcWorkspace = QStringLiteral("Ruvidadi.Workspace");
+inline const QString srcDatabase = QStringLiteral("Ruvidadi.Database");
+inline const QString srcRecordset = QStringLiteral("Ruvidadi.Recordset");
+inline const QString srcField = QStringLiteral("Ruvidadi.Field");
+inline const QString srcTableDef = QStringLiteral("Ruvidadi.TableDef");
 
 [[noreturn]] void raise(int number, const QString& description, const QString& source);
 
