@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <map>
 
 namespace
 {
@@ -33,6 +36,33 @@ QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray imageBytes(const char* format, QColor colour = Qt::darkGreen)
+{
+    // A picture with detail, so that a format that re-encodes it could not give the same bytes.
+    QImage image(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y, QColor::fromHsv((x * 5 + y * 3) % 360, 200, 100 + (x + y) % 150));
+    image.setPixelColor(0, 0, colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// The members a manifest lists, with their media types.
+std::map<QString, QString> manifest(const QByteArray& xml)
+{
+    std::map<QString, QString> out;
+    QXmlStreamReader r(xml);
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"file-entry")
+            out[r.attributes().value("manifest:full-path").toString()] =
+                r.attributes().value("manifest:media-type").toString();
+    return out;
 }
 
 TEST_F(RealOffice, PrinterWithoutAPrinterWritesAPdfOfThePagesAndOpensIt)
@@ -89,6 +119,82 @@ TEST_F(RealOffice, WordProcessorWritesAnOdtWithTheTextsAndTheStoredPictureBytes)
             pictures << it.value();
     ASSERT_EQ(pictures.size(), 1);
     EXPECT_EQ(pictures[0], png);
+}
+
+struct PictureCase {
+    const char* name;
+    const char* format; // as Qt writes it
+    QString mediaType;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OdtPicture : public RealOffice, public testing::WithParamInterface<PictureCase>
+{
+};
+
+// A photograph stored as JPEG must not grow into a PNG ten times its size.
+TEST_P(OdtPicture, TheStoredBytesGoInAsTheyAreWithTheirMediaType)
+{
+    const QByteArray bytes = imageBytes(GetParam().format);
+    ASSERT_FALSE(bytes.isEmpty());
+    office::WordDocument doc;
+    doc.insertAfter(QStringLiteral("Рисунок:"));
+    doc.insertParagraphAfter();
+    ASSERT_TRUE(doc.addPicture(bytes));
+    doc.insertParagraphAfter();
+    const QString path = dir.filePath("picture.odt");
+    ASSERT_EQ(office::writeOdt(doc, path), QString());
+
+    const auto zip = testsupport::readZip(path);
+    QStringList pictures;
+    for (auto it = zip.begin(); it != zip.end(); ++it)
+        if (it.key().startsWith(QStringLiteral("Pictures/")))
+            pictures << it.key();
+    ASSERT_EQ(pictures.size(), 1) << zip.keys().join(',').toStdString();
+    EXPECT_TRUE(zip.value(pictures[0]) == bytes) << "the picture's bytes changed";
+    EXPECT_EQ(manifest(zip.value("META-INF/manifest.xml"))[pictures[0]], GetParam().mediaType);
+    EXPECT_TRUE(zip.value("content.xml").contains("xlink:href=\"" + pictures[0].toUtf8() + '"'));
+    EXPECT_EQ(zip.value("mimetype"), "application/vnd.oasis.opendocument.text");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, OdtPicture,
+                         testing::Values(PictureCase{"Jpeg", "JPG", QStringLiteral("image/jpeg")},
+                                         PictureCase{"Png", "PNG", QStringLiteral("image/png")},
+                                         PictureCase{"Bmp", "BMP", QStringLiteral("image/bmp")}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RealOffice, OdtPicturesKeepTheirOrderAndAWidePictureIsShownAtTheColumnWidth)
+{
+    const QByteArray jpeg = imageBytes("JPG", Qt::red);
+    const QByteArray png = testsupport::pngBytes(1280, 20, Qt::blue);
+    office::WordDocument doc;
+    ASSERT_TRUE(doc.addPicture(jpeg));
+    doc.insertParagraphAfter();
+    ASSERT_TRUE(doc.addPicture(png));
+    const QString path = dir.filePath("two.odt");
+    ASSERT_EQ(office::writeOdt(doc, path), QString());
+    const auto zip = testsupport::readZip(path);
+    const QString content = QString::fromUtf8(zip.value("content.xml"));
+    QStringList hrefs;
+    QXmlStreamReader xml(content);
+    QStringList widths;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.qualifiedName() == u"draw:image")
+            hrefs << xml.attributes().value("xlink:href").toString();
+        else if (xml.qualifiedName() == u"draw:frame")
+            widths << xml.attributes().value("svg:width").toString();
+    }
+    ASSERT_EQ(hrefs.size(), 2);
+    EXPECT_TRUE(zip.value(hrefs[0]) == jpeg);
+    EXPECT_TRUE(zip.value(hrefs[1]) == png);
+    // 64 and 640 pixels at 96 an inch.
+    EXPECT_EQ(widths, (QStringList{"48pt", "480pt"}));
 }
 
 TEST_F(RealOffice, SpreadsheetWritesAnXlsxWithTheTextsWidthsAndLandscape)

@@ -1,13 +1,20 @@
+#include "platform/office/detail/zip.h"
 #include "platform/office/office.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QImageReader>
+#include <QMimeDatabase>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <QTextImageFormat>
 #include <QUrl>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <map>
 
 namespace office
 {
@@ -35,14 +42,47 @@ QString withLineBreaks(const QString& text)
     return out;
 }
 
-// Pictures wider than the text column are shown at its width (about 17 cm at 96 pixels an inch).
+// Pictures wider than the text column are shown at its width (17 cm between the page's margins,
+// at 96 pixels an inch).
 constexpr int widestPicture = 640;
 
-} // namespace
+const QString pictureName = QStringLiteral("ruvidadi-picture-");
+const QString odtType = QStringLiteral("application/vnd.oasis.opendocument.text");
 
-QString writeOdt(const WordDocument& document, const QString& path)
+// Qt's ODF writer keeps a picture's bytes only for the formats it names itself (PNG) and encodes
+// every other one again as PNG, a photograph ten times its size. It is handed this stand-in
+// instead, and the stored bytes take its place in the package.
+const QByteArray& standIn()
 {
-    QTextDocument doc;
+    static const QByteArray png = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }();
+    return png;
+}
+
+QSize pictureSize(const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    return size.isValid() ? size : reader.read().size();
+}
+
+QMimeType pictureType(const QByteArray& bytes)
+{
+    return QMimeDatabase().mimeTypeForData(bytes);
+}
+
+void buildTextDocument(const WordDocument& document, QTextDocument& doc)
+{
     QTextCursor cursor(&doc);
     int pictureNumber = 0;
     bool first = true;
@@ -59,36 +99,130 @@ QString writeOdt(const WordDocument& document, const QString& path)
                 cursor.insertHtml(r.text);
                 break;
             case Run::Kind::Picture: {
-                // The stored bytes go into the document as they are: the writer keeps PNG and JPEG
-                // data unchanged when the resource is the raw file.
-                const QUrl name(QStringLiteral("picture%1").arg(++pictureNumber));
-                doc.addResource(QTextDocument::ImageResource, name, r.bytes);
+                const QString name = pictureName + QString::number(pictureNumber++);
+                doc.addResource(QTextDocument::ImageResource, QUrl(name), standIn());
+                QSize size = pictureSize(r.bytes);
+                if (size.width() > widestPicture)
+                    size = QSize(widestPicture, int(double(size.height()) * widestPicture / size.width()));
                 QTextImageFormat format;
-                format.setName(name.toString());
-                QByteArray copy = r.bytes;
-                QBuffer buffer(&copy);
-                buffer.open(QIODevice::ReadOnly);
-                const QSize size = QImageReader(&buffer).size();
-                if (size.width() > widestPicture) {
-                    format.setWidth(widestPicture);
-                    format.setHeight(double(size.height()) * widestPicture / size.width());
-                }
+                format.setName(name);
+                format.setWidth(size.width());
+                format.setHeight(size.height());
                 cursor.insertImage(format);
                 break;
             }
             }
         }
     }
+}
+
+// The picture each of our frames shows, by the frame's name: the member Qt wrote for it.
+std::map<QString, QString> pictureMembers(const QByteArray& content)
+{
+    std::map<QString, QString> out;
+    QXmlStreamReader xml(content);
+    QString frame;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"frame")
+            frame = xml.attributes().value(QStringLiteral("draw:name")).toString();
+        else if (xml.name() == u"image" && frame.startsWith(pictureName))
+            out[frame] = xml.attributes().value(QStringLiteral("xlink:href")).toString();
+    }
+    return out;
+}
+
+QByteArray manifestXml(const std::vector<detail::ZipMember>& members)
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("manifest:manifest"));
+    xml.writeAttribute(QStringLiteral("xmlns:manifest"),
+                       QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0"));
+    xml.writeAttribute(QStringLiteral("manifest:version"), QStringLiteral("1.2"));
+    auto entry = [&](const QString& path, const QString& type) {
+        xml.writeEmptyElement(QStringLiteral("manifest:file-entry"));
+        xml.writeAttribute(QStringLiteral("manifest:full-path"), path);
+        xml.writeAttribute(QStringLiteral("manifest:media-type"), type);
+    };
+    entry(QStringLiteral("/"), odtType);
+    for (const detail::ZipMember& m : members) {
+        if (m.name == u"mimetype")
+            continue;
+        entry(m.name,
+              m.name.endsWith(QStringLiteral(".xml")) ? QStringLiteral("text/xml") : pictureType(m.data).name());
+    }
+    xml.writeEndDocument();
+    return out;
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes)
+{
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return file.errorString();
-    QTextDocumentWriter writer(&file, "odf");
-    if (!writer.write(&doc))
-        return QStringLiteral("документ не записан");
+    if (file.write(bytes) != bytes.size())
+        return file.errorString();
     file.close();
     if (file.error() != QFileDevice::NoError)
         return file.errorString();
     return {};
+}
+
+} // namespace
+
+QString writeOdt(const WordDocument& document, const QString& path)
+{
+    QTextDocument doc;
+    buildTextDocument(document, doc);
+    QByteArray written;
+    QBuffer buffer(&written);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QTextDocumentWriter(&buffer, "odf").write(&doc))
+        return QStringLiteral("документ не записан");
+    const auto members = detail::readZip(written);
+    const auto content =
+        members ? std::find_if(members->begin(), members->end(), [](const auto& m) { return m.name == u"content.xml"; })
+                : std::vector<detail::ZipMember>::const_iterator();
+    if (!members || content == members->end())
+        return QStringLiteral("документ не записан");
+
+    // The stored pictures under names of their own kind, in place of the stand-ins.
+    const std::vector<QByteArray> pictures = document.pictures();
+    const std::map<QString, QString> frames = pictureMembers(content->data);
+    QByteArray text = content->data;
+    std::map<QString, int> pictureOf; // Qt's member name to the picture's number
+    for (const auto& [frame, member] : frames)
+        pictureOf[member] = frame.mid(pictureName.size()).toInt();
+    if (pictureOf.size() != pictures.size())
+        return QStringLiteral("рисунок не записан в документ");
+
+    std::vector<detail::ZipMember> out;
+    out.push_back({QStringLiteral("mimetype"), odtType.toLatin1(), false});
+    out.push_back({QStringLiteral("content.xml"), {}, true}); // filled in below
+    for (const detail::ZipMember& m : *members) {
+        if (!m.name.startsWith(QStringLiteral("Pictures/")))
+            continue;
+        const auto it = pictureOf.find(m.name);
+        if (it == pictureOf.end()) {
+            out.push_back({m.name, m.data, false}); // a picture of an embedded HTML document
+            continue;
+        }
+        const QByteArray& bytes = pictures.at(size_t(it->second));
+        const QString suffix = pictureType(bytes).preferredSuffix();
+        const QString name =
+            QStringLiteral("Pictures/picture%1").arg(it->second + 1) + (suffix.isEmpty() ? QString() : u'.' + suffix);
+        text.replace("xlink:href=\"" + m.name.toUtf8() + '"', "xlink:href=\"" + name.toUtf8() + '"');
+        out.push_back({name, bytes, false});
+    }
+    out[1].data = text;
+    out.push_back({QStringLiteral("META-INF/manifest.xml"), manifestXml(out), true});
+    const auto archive = detail::writeZip(out);
+    if (!archive)
+        return QStringLiteral("документ слишком велик");
+    return writeFile(path, *archive);
 }
 
 } // namespace office
