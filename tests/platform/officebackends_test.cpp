@@ -53,6 +53,57 @@ QByteArray imageBytes(const char* format, QColor colour = Qt::darkGreen)
     return bytes;
 }
 
+// What an OpenDocument text says about its paragraphs and styles.
+struct OdtText {
+    struct Paragraph {
+        QString text;
+        QString style;
+        std::vector<std::pair<QString, QString>> spans; // text, style
+    };
+    std::vector<Paragraph> paragraphs;
+    std::map<QString, QXmlStreamAttributes> properties; // style name to its paragraph or text properties
+
+    explicit OdtText(const QByteArray& content)
+    {
+        QXmlStreamReader xml(content);
+        QString style;
+        QString span;
+        while (!xml.atEnd()) {
+            const auto token = xml.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                const auto a = xml.attributes();
+                if (xml.qualifiedName() == u"style:style")
+                    style = a.value("style:name").toString();
+                else if (xml.qualifiedName() == u"style:paragraph-properties" ||
+                         xml.qualifiedName() == u"style:text-properties")
+                    properties[style] += a;
+                else if (xml.qualifiedName() == u"text:p")
+                    paragraphs.push_back({{}, a.value("text:style-name").toString(), {}});
+                else if (xml.qualifiedName() == u"text:span" && !paragraphs.empty()) {
+                    span = a.value("text:style-name").toString();
+                    paragraphs.back().spans.emplace_back(QString(), span);
+                }
+            } else if (token == QXmlStreamReader::Characters && !paragraphs.empty() && !xml.isWhitespace()) {
+                paragraphs.back().text += xml.text();
+                if (!paragraphs.back().spans.empty())
+                    paragraphs.back().spans.back().first += xml.text();
+            }
+        }
+    }
+    const Paragraph* find(const QString& text) const
+    {
+        for (const Paragraph& p : paragraphs)
+            if (p.text == text)
+                return &p;
+        return nullptr;
+    }
+    QString property(const QString& style, const char* name) const
+    {
+        const auto it = properties.find(style);
+        return it == properties.end() ? QString() : it->second.value(QLatin1String(name)).toString();
+    }
+};
+
 // The members a manifest lists, with their media types.
 std::map<QString, QString> manifest(const QByteArray& xml)
 {
@@ -195,6 +246,60 @@ TEST_F(RealOffice, OdtPicturesKeepTheirOrderAndAWidePictureIsShownAtTheColumnWid
     EXPECT_TRUE(zip.value(hrefs[1]) == png);
     // 64 and 640 pixels at 96 an inch.
     EXPECT_EQ(widths, (QStringList{"48pt", "480pt"}));
+}
+
+// An embedded HTML document sets its own paragraph spacing; the paragraphs after it must not
+// inherit it (the rest of the copy looked double-spaced), and its headings keep their size.
+TEST_F(RealOffice, AnEmbeddedHtmlDocumentLeavesTheLookOfWhatFollowsAlone)
+{
+    QFile html(dir.filePath("part.htm"));
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.write(QStringLiteral("<html><body><h1>Заголовок</h1><p>Абзац документа</p><h3>Подзаголовок</h3>"
+                              "<p>Последний абзац</p></body></html>")
+                   .toUtf8());
+    html.close();
+
+    office::WordDocument doc;
+    doc.insertAfter(QStringLiteral("До документа"));
+    doc.insertParagraphAfter();
+    ASSERT_EQ(doc.addEmbedded(html.fileName()), office::WordDocument::Embedded::Content);
+    doc.insertParagraphAfter();
+    doc.insertAfter(QStringLiteral("После документа"));
+    doc.insertParagraphAfter();
+    doc.insertAfter(QStringLiteral("Ещё абзац"));
+    const QString path = dir.filePath("html.odt");
+    ASSERT_EQ(office::writeOdt(doc, path), QString());
+    const OdtText text(testsupport::readZip(path).value("content.xml"));
+
+    const OdtText::Paragraph* before = text.find(QStringLiteral("До документа"));
+    const OdtText::Paragraph* inside = text.find(QStringLiteral("Абзац документа"));
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(inside, nullptr);
+    EXPECT_FALSE(text.property(inside->style, "fo:margin-bottom").isEmpty()); // the document's own spacing
+    for (const char* following : {"После документа", "Ещё абзац"}) {
+        const OdtText::Paragraph* p = text.find(QString::fromUtf8(following));
+        ASSERT_NE(p, nullptr) << following;
+        EXPECT_EQ(p->style, before->style) << following;
+        EXPECT_EQ(text.property(p->style, "fo:margin-top"), QString()) << following;
+        EXPECT_EQ(text.property(p->style, "fo:margin-bottom"), QString()) << following;
+        ASSERT_EQ(p->spans.size(), 1u);
+        EXPECT_EQ(text.property(p->spans[0].second, "fo:font-size"),
+                  text.property(before->spans[0].second, "fo:font-size"));
+        EXPECT_EQ(text.property(p->spans[0].second, "fo:font-weight"), QString()) << following;
+    }
+
+    auto headingSize = [&](const char* heading) {
+        for (const OdtText::Paragraph& p : text.paragraphs)
+            for (const auto& [spanText, style] : p.spans)
+                if (spanText == QString::fromUtf8(heading)) {
+                    const QString size = text.property(style, "fo:font-size");
+                    return size.endsWith(QStringLiteral("pt")) ? size.chopped(2).toDouble() : 0.0;
+                }
+        return 0.0;
+    };
+    EXPECT_GE(headingSize("Заголовок"), 20.0);
+    EXPECT_GT(headingSize("Подзаголовок"), 12.0);
+    EXPECT_LT(headingSize("Подзаголовок"), headingSize("Заголовок"));
 }
 
 TEST_F(RealOffice, SpreadsheetWritesAnXlsxWithTheTextsWidthsAndLandscape)

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
@@ -14,6 +15,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <array>
 #include <map>
 
 namespace office
@@ -45,6 +47,8 @@ QString withLineBreaks(const QString& text)
 // Pictures wider than the text column are shown at its width (17 cm between the page's margins,
 // at 96 pixels an inch).
 constexpr int widestPicture = 640;
+
+constexpr double bodySize = 12;
 
 const QString pictureName = QStringLiteral("ruvidadi-picture-");
 const QString odtType = QStringLiteral("application/vnd.oasis.opendocument.text");
@@ -81,19 +85,57 @@ QMimeType pictureType(const QByteArray& bytes)
     return QMimeDatabase().mimeTypeForData(bytes);
 }
 
+// The ODF writer drops the size steps of HTML headings: a step becomes a size of its own, in the
+// ratios the HTML reader shows the steps with.
+void settleSizes(QTextDocument& doc)
+{
+    static constexpr std::array<double, 7> ratio{0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4}; // steps -2 .. 4
+    struct Change {
+        int from, to;
+        QTextCharFormat format;
+    };
+    // Collected first: a merged format may join or split the fragments being walked.
+    std::vector<Change> changes;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            QTextCharFormat settled;
+            if (format.hasProperty(QTextFormat::FontSizeAdjustment) &&
+                !format.hasProperty(QTextFormat::FontPointSize)) {
+                const int step = qBound(-2, format.intProperty(QTextFormat::FontSizeAdjustment), 4);
+                settled.setFontPointSize(bodySize * ratio[size_t(step + 2)]);
+            }
+            if (!settled.properties().isEmpty())
+                changes.push_back({fragment.position(), fragment.position() + fragment.length(), settled});
+        }
+    }
+    QTextCursor cursor(&doc);
+    for (const Change& c : changes) {
+        cursor.setPosition(c.from);
+        cursor.setPosition(c.to, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(c.format);
+    }
+}
+
 void buildTextDocument(const WordDocument& document, QTextDocument& doc)
 {
     QTextCursor cursor(&doc);
+    // Every paragraph and text of the copy takes these plain formats, so what an embedded HTML
+    // document sets (its paragraph spacing, its fonts) ends with it.
+    const QTextBlockFormat paragraph;
+    const QTextCharFormat character;
+    cursor.setBlockFormat(paragraph);
     int pictureNumber = 0;
     bool first = true;
     for (const Paragraph& p : document.paragraphs()) {
         if (!first)
-            cursor.insertBlock();
+            cursor.insertBlock(paragraph, character);
         first = false;
         for (const Run& r : p.runs) {
             switch (r.kind) {
             case Run::Kind::Text:
-                cursor.insertText(withLineBreaks(r.text));
+                cursor.insertText(withLineBreaks(r.text), character);
                 break;
             case Run::Kind::Html:
                 cursor.insertHtml(r.text);
@@ -114,6 +156,7 @@ void buildTextDocument(const WordDocument& document, QTextDocument& doc)
             }
         }
     }
+    settleSizes(doc);
 }
 
 // The picture each of our frames shows, by the frame's name: the member Qt wrote for it.
