@@ -248,6 +248,40 @@ TEST_F(RealOffice, OdtPicturesKeepTheirOrderAndAWidePictureIsShownAtTheColumnWid
     EXPECT_EQ(widths, (QStringList{"48pt", "480pt"}));
 }
 
+TEST_F(RealOffice, OdtHasItsTitleAnA4PageAndAFontEveryOfficeSuiteKnows)
+{
+    office::WordDocument doc;
+    doc.insertAfter(QStringLiteral("Тема: Алгебра"));
+    const office::Delivery d = office::office().deliver(doc, QStringLiteral("Тест Алгебра"));
+    ASSERT_EQ(d.kind, office::Delivery::Kind::Saved) << d.error.toStdString();
+    const auto zip = testsupport::readZip(d.path);
+
+    const auto listed = manifest(zip.value("META-INF/manifest.xml"));
+    for (const char* member : {"content.xml", "styles.xml", "meta.xml"}) {
+        EXPECT_TRUE(zip.contains(member)) << member;
+        EXPECT_EQ(listed.count(member), 1u) << member;
+    }
+    const QString meta = QString::fromUtf8(zip.value("meta.xml"));
+    EXPECT_TRUE(meta.contains(QStringLiteral("<dc:title>Тест Алгебра</dc:title>"))) << meta.toStdString();
+
+    const QString styles = QString::fromUtf8(zip.value("styles.xml"));
+    for (const char* attribute : {"fo:page-width=\"21cm\"", "fo:page-height=\"29.7cm\"", "fo:margin-left=\"2cm\"",
+                                  "fo:margin-right=\"2cm\"", "fo:margin-top=\"2cm\"", "fo:margin-bottom=\"2cm\"",
+                                  "style:page-layout-name=", "style:font-name=\"Times New Roman\""})
+        EXPECT_TRUE(styles.contains(QLatin1String(attribute))) << attribute;
+
+    // Every text names the font by a family an office suite finds, never Qt's alias.
+    const OdtText text(zip.value("content.xml"));
+    const OdtText::Paragraph* p = text.find(QStringLiteral("Тема: Алгебра"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->spans.size(), 1u);
+    EXPECT_EQ(text.property(p->spans[0].second, "fo:font-family"), QStringLiteral("Times New Roman"));
+    for (const OdtText::Paragraph& paragraph : text.paragraphs)
+        for (const auto& [spanText, style] : paragraph.spans)
+            EXPECT_EQ(text.property(style, "fo:font-family"), QStringLiteral("Times New Roman"))
+                << spanText.toStdString();
+}
+
 // An embedded HTML document sets its own paragraph spacing; the paragraphs after it must not
 // inherit it (the rest of the copy looked double-spaced), and its headings keep their size.
 TEST_F(RealOffice, AnEmbeddedHtmlDocumentLeavesTheLookOfWhatFollowsAlone)

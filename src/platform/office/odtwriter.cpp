@@ -2,6 +2,7 @@
 #include "platform/office/office.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -48,6 +49,10 @@ QString withLineBreaks(const QString& text)
 // at 96 pixels an inch).
 constexpr int widestPicture = 640;
 
+// Times New Roman, the Windows word processor's default up to 2003, is on every Windows; on Linux
+// fontconfig answers the name with its metric twin Liberation Serif, so lines and pages break alike
+// on both. An alias such as "Sans" is known to Qt and fontconfig alone.
+const QString bodyFont = QStringLiteral("Times New Roman");
 constexpr double bodySize = 12;
 
 const QString pictureName = QStringLiteral("ruvidadi-picture-");
@@ -85,9 +90,10 @@ QMimeType pictureType(const QByteArray& bytes)
     return QMimeDatabase().mimeTypeForData(bytes);
 }
 
-// The ODF writer drops the size steps of HTML headings: a step becomes a size of its own, in the
-// ratios the HTML reader shows the steps with.
-void settleSizes(QTextDocument& doc)
+// The ODF writer names "Sans" for every text without a family of its own (an alias that only Qt
+// and fontconfig know) and drops the size steps of HTML headings. Each such text gets the body
+// font, and a step becomes a size of its own, in the ratios the HTML reader shows the steps with.
+void settleFonts(QTextDocument& doc)
 {
     static constexpr std::array<double, 7> ratio{0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4}; // steps -2 .. 4
     struct Change {
@@ -101,6 +107,12 @@ void settleSizes(QTextDocument& doc)
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();
             QTextCharFormat settled;
+            // This writer looks for the family under the key of Qt 5 and names "Sans" without it.
+            const QStringList families = format.fontFamilies().toStringList();
+            if (!format.hasProperty(QTextFormat::FontFamily)) {
+                settled.setFontFamilies(families.isEmpty() ? QStringList{bodyFont} : families);
+                settled.setProperty(QTextFormat::FontFamily, families.value(0, bodyFont));
+            }
             if (format.hasProperty(QTextFormat::FontSizeAdjustment) &&
                 !format.hasProperty(QTextFormat::FontPointSize)) {
                 const int step = qBound(-2, format.intProperty(QTextFormat::FontSizeAdjustment), 4);
@@ -156,7 +168,7 @@ void buildTextDocument(const WordDocument& document, QTextDocument& doc)
             }
         }
     }
-    settleSizes(doc);
+    settleFonts(doc);
 }
 
 // The picture each of our frames shows, by the frame's name: the member Qt wrote for it.
@@ -173,6 +185,90 @@ std::map<QString, QString> pictureMembers(const QByteArray& content)
         else if (xml.name() == u"image" && frame.startsWith(pictureName))
             out[frame] = xml.attributes().value(QStringLiteral("xlink:href")).toString();
     }
+    return out;
+}
+
+void startDocument(QXmlStreamWriter& xml, const QString& root, const std::vector<std::pair<QString, QString>>& ns)
+{
+    xml.writeStartDocument();
+    xml.writeStartElement(root);
+    for (const auto& [prefix, uri] : ns)
+        xml.writeAttribute(QStringLiteral("xmlns:") + prefix, uri);
+    xml.writeAttribute(QStringLiteral("office:version"), QStringLiteral("1.2"));
+}
+
+const QString officeNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+const QString styleNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+const QString foNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
+const QString svgNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0");
+
+// An A4 page with 2 cm margins all round and the body font for every paragraph.
+QByteArray stylesXml()
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    startDocument(xml, QStringLiteral("office:document-styles"),
+                  {{"office", officeNs}, {"style", styleNs}, {"fo", foNs}, {"svg", svgNs}});
+    xml.writeStartElement(QStringLiteral("office:font-face-decls"));
+    xml.writeEmptyElement(QStringLiteral("style:font-face"));
+    xml.writeAttribute(QStringLiteral("style:name"), bodyFont);
+    xml.writeAttribute(QStringLiteral("svg:font-family"), u'\'' + bodyFont + u'\'');
+    xml.writeAttribute(QStringLiteral("style:font-family-generic"), QStringLiteral("roman"));
+    xml.writeAttribute(QStringLiteral("style:font-pitch"), QStringLiteral("variable"));
+    xml.writeEndElement();
+
+    xml.writeStartElement(QStringLiteral("office:styles"));
+    xml.writeStartElement(QStringLiteral("style:default-style"));
+    xml.writeAttribute(QStringLiteral("style:family"), QStringLiteral("paragraph"));
+    xml.writeEmptyElement(QStringLiteral("style:text-properties"));
+    xml.writeAttribute(QStringLiteral("style:font-name"), bodyFont);
+    xml.writeAttribute(QStringLiteral("fo:font-size"), QStringLiteral("%1pt").arg(bodySize));
+    xml.writeAttribute(QStringLiteral("fo:language"), QStringLiteral("ru"));
+    xml.writeAttribute(QStringLiteral("fo:country"), QStringLiteral("RU"));
+    xml.writeEndElement();
+    xml.writeEmptyElement(QStringLiteral("style:style"));
+    xml.writeAttribute(QStringLiteral("style:name"), QStringLiteral("Standard"));
+    xml.writeAttribute(QStringLiteral("style:family"), QStringLiteral("paragraph"));
+    xml.writeAttribute(QStringLiteral("style:class"), QStringLiteral("text"));
+    xml.writeEndElement();
+
+    xml.writeStartElement(QStringLiteral("office:automatic-styles"));
+    xml.writeStartElement(QStringLiteral("style:page-layout"));
+    xml.writeAttribute(QStringLiteral("style:name"), QStringLiteral("A4"));
+    xml.writeEmptyElement(QStringLiteral("style:page-layout-properties"));
+    xml.writeAttribute(QStringLiteral("fo:page-width"), QStringLiteral("21cm"));
+    xml.writeAttribute(QStringLiteral("fo:page-height"), QStringLiteral("29.7cm"));
+    xml.writeAttribute(QStringLiteral("style:print-orientation"), QStringLiteral("portrait"));
+    for (const char* side : {"top", "bottom", "left", "right"})
+        xml.writeAttribute(QStringLiteral("fo:margin-") + QLatin1String(side), QStringLiteral("2cm"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+
+    xml.writeStartElement(QStringLiteral("office:master-styles"));
+    xml.writeEmptyElement(QStringLiteral("style:master-page"));
+    xml.writeAttribute(QStringLiteral("style:name"), QStringLiteral("Standard"));
+    xml.writeAttribute(QStringLiteral("style:page-layout-name"), QStringLiteral("A4"));
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
+
+QByteArray metaXml(const QString& title)
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    startDocument(xml, QStringLiteral("office:document-meta"),
+                  {{"office", officeNs},
+                   {"meta", QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:meta:1.0")},
+                   {"dc", QStringLiteral("http://purl.org/dc/elements/1.1/")}});
+    xml.writeStartElement(QStringLiteral("office:meta"));
+    xml.writeTextElement(QStringLiteral("meta:generator"), QStringLiteral("Ruvidadi"));
+    xml.writeTextElement(QStringLiteral("dc:title"), title);
+    xml.writeTextElement(QStringLiteral("dc:language"), QStringLiteral("ru-RU"));
+    xml.writeTextElement(QStringLiteral("meta:creation-date"),
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+    xml.writeEndElement();
+    xml.writeEndDocument();
     return out;
 }
 
@@ -216,7 +312,7 @@ QString writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-QString writeOdt(const WordDocument& document, const QString& path)
+QString writeOdt(const WordDocument& document, const QString& path, const QString& title)
 {
     QTextDocument doc;
     buildTextDocument(document, doc);
@@ -245,6 +341,8 @@ QString writeOdt(const WordDocument& document, const QString& path)
     std::vector<detail::ZipMember> out;
     out.push_back({QStringLiteral("mimetype"), odtType.toLatin1(), false});
     out.push_back({QStringLiteral("content.xml"), {}, true}); // filled in below
+    out.push_back({QStringLiteral("styles.xml"), stylesXml(), true});
+    out.push_back({QStringLiteral("meta.xml"), metaXml(title), true});
     for (const detail::ZipMember& m : *members) {
         if (!m.name.startsWith(QStringLiteral("Pictures/")))
             continue;

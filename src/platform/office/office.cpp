@@ -15,8 +15,8 @@ class RealOffice : public Office
 
     Delivery deliver(const WordDocument& document, const QString& title) override
     {
-        Delivery d =
-            saveDocument(title, QStringLiteral("odt"), [&](const QString& path) { return writeOdt(document, path); });
+        Delivery d = saveDocument(title, QStringLiteral("odt"),
+                                  [&](const QString& path) { return writeOdt(document, path, title); });
         present(d);
         return d;
     }
