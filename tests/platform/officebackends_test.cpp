@@ -365,6 +365,10 @@ TEST_F(RealOffice, SpreadsheetWritesAnXlsxWithTheTextsWidthsAndLandscape)
     EXPECT_TRUE(sheet.contains(QStringLiteral("fitToHeight=\"0\"")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"1\" max=\"1\"")));
     EXPECT_TRUE(QString::fromUtf8(zip.value("xl/styles.xml")).contains(QStringLiteral("h:mm:ss")));
+    // On A4 (the spreadsheet's paper number 9), and named by its title.
+    EXPECT_TRUE(sheet.contains(QStringLiteral("paperSize=\"9\""))) << sheet.toStdString();
+    EXPECT_TRUE(
+        QString::fromUtf8(zip.value("docProps/core.xml")).contains(QStringLiteral("<dc:title>Результаты</dc:title>")));
 }
 
 TEST_F(RealOffice, AFileThatCannotBeWrittenLeavesNothingAndIsReported)

@@ -23,8 +23,8 @@ class RealOffice : public Office
 
     Delivery deliver(const Workbook& workbook, const QString& title) override
     {
-        Delivery d =
-            saveDocument(title, QStringLiteral("xlsx"), [&](const QString& path) { return writeXlsx(workbook, path); });
+        Delivery d = saveDocument(title, QStringLiteral("xlsx"),
+                                  [&](const QString& path) { return writeXlsx(workbook, path, title); });
         present(d);
         return d;
     }
