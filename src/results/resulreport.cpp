@@ -191,6 +191,8 @@ office::Workbook resultWorkbook(const ResultListData& list)
     book.autoFit({3, 1, r, 12});
     book.setAlignment({3, 1, r, 12}, office::HAlign::Left);
     book.setLandscape();
+    // Twelve columns fit no page at the spreadsheet's own scale.
+    book.setFitToPageWidth();
     return book;
 }
 

@@ -64,7 +64,7 @@ office::Workbook statisticsWorkbook(const StatisticsData& s)
             book.setText(r, c + 1, s.grid[i].value(c));
     }
     book.setBorders({4, 1, r, 5});
-    book.autoFit({4, 1, r, 5});
+    book.autoFit({4, 1, r, 5}, statisticsPadding);
     book.setAlignment({4, 1, r, 5}, office::HAlign::Right);
     return book;
 }

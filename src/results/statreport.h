@@ -34,6 +34,9 @@ void printStatistics(office::Printer& printer, const StatisticsData& stats);
 // The title, the caption line, the five headers and one row per record, bordered, fitted and
 // right-aligned; before any computation the heading rows alone.
 office::Workbook statisticsWorkbook(const StatisticsData& stats);
+// Characters added to each fitted column of the sheet: in a column exactly as wide as its texts
+// the right-aligned ones touch its borders.
+constexpr double statisticsPadding = 2;
 
 void mnustatprintClick(const StatisticsData& stats);
 void mnustatexcelClick(const StatisticsData& stats);

@@ -125,6 +125,30 @@ TEST(Present, OpensASavedDocumentAndNamesItWhenTheDesktopCannot)
     EXPECT_EQ(opener->opened(), (QStringList{"/docs/Копия.odt", "/docs/Копия.odt"}));
 }
 
+// The desktop's opener was found but could not open the file (no program for the type): the user
+// must still learn where the file is.
+TEST(Present, NamesTheFileWhenTheDesktopsOpenerEndsWithFailure)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath("xdg-open");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\necho 'no method available for opening' >&2\nexit 3\n");
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    std::unique_ptr<ui::Opener> previous = ui::replaceOpener(std::make_unique<ui::CommandOpener>(script));
+    ui::ScopedPrompt prompt;
+    prompt->answerMessage(ui::Answer::Ok);
+    office::Delivery saved;
+    saved.kind = office::Delivery::Kind::Saved;
+    saved.path = dir.filePath("Результаты контроля.pdf");
+    office::present(saved);
+    ui::replaceOpener(std::move(previous));
+    EXPECT_FALSE(saved.opened);
+    ASSERT_EQ(prompt->messages().size(), 1);
+    EXPECT_TRUE(prompt->messages()[0].text.contains(QDir::toNativeSeparators(saved.path)));
+}
+
 TEST(Present, TellsWhyADocumentWasNotMadeAndSaysNothingOfAPrintedOne)
 {
     ui::ScopedOpener opener;

@@ -139,6 +139,9 @@ TEST(Workbook, AutoFitTakesTheWidestTextOfTheRangeInEachColumn)
     EXPECT_DOUBLE_EQ(*book.columnWidth(1), office::Workbook::widthFor(QStringLiteral("1000")));
     EXPECT_DOUBLE_EQ(*book.columnWidth(2), office::Workbook::widthFor(QStringLiteral("Длинное название группы")));
     EXPECT_FALSE(book.columnWidth(3).has_value()); // nothing in it
+    book.autoFit({3, 1, 4, 3}, 1.5);
+    EXPECT_DOUBLE_EQ(*book.columnWidth(1), office::Workbook::widthFor(QStringLiteral("1000")) + 1.5);
+    EXPECT_FALSE(book.columnWidth(3).has_value());
     EXPECT_GT(office::Workbook::widthFor(QStringLiteral("Длинное название группы")),
               office::Workbook::widthFor(QStringLiteral("Группа")));
     EXPECT_GE(office::Workbook::widthFor(QStringLiteral("1000")), 4.0);

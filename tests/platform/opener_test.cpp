@@ -9,6 +9,68 @@
 namespace
 {
 
+// A shell script that stands for the desktop's opener: it notes its arguments, then ends as told.
+QString opener(const QTemporaryDir& dir, const QString& body)
+{
+    const QString path = dir.filePath("opener.sh");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"%1\"\n%2\n").arg(dir.filePath("args"), body).toUtf8());
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+QString argumentsSeen(const QTemporaryDir& dir)
+{
+    QFile file(dir.filePath("args"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+struct CommandCase {
+    const char* name;
+    QString body; // of the script; empty: no such program
+    bool opened;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CommandOpener : public testing::TestWithParam<CommandCase>
+{
+};
+
+TEST_P(CommandOpener, OpensOnlyWhenTheProgramDoesNotFail)
+{
+    QTemporaryDir dir;
+    const QString program = GetParam().body.isEmpty() ? dir.filePath("no-such-opener") : opener(dir, GetParam().body);
+    ui::CommandOpener o(program, {QStringLiteral("--view")}, 30000);
+    const QString document = dir.filePath("Результаты контроля.pdf");
+    EXPECT_EQ(o.open(document), GetParam().opened);
+    if (!GetParam().body.isEmpty())
+        EXPECT_EQ(argumentsSeen(dir), QStringLiteral("--view\n") + document + u'\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, CommandOpener,
+                         testing::Values(CommandCase{"Succeeds", QStringLiteral("exit 0"), true},
+                                         // xdg-open's answer when no application is set for the type
+                                         CommandCase{"ExitsWithFailure", QStringLiteral("exit 3"), false},
+                                         CommandCase{"IsKilled", QStringLiteral("kill -9 $$"), false},
+                                         CommandCase{"IsMissing", QString(), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A viewer that the opener runs in its own place keeps running: the file is being shown.
+TEST(CommandOpener, OneStillRunningAfterItsPatienceShowsTheFile)
+{
+    QTemporaryDir dir;
+    ui::CommandOpener o(opener(dir, QStringLiteral("exec sleep 2")), {}, 1);
+    EXPECT_TRUE(o.open(dir.filePath("report.odt")));
+}
+
 TEST(ScriptedOpener, RecordsThePathsAndGivesTheChosenResult)
 {
     ui::ScopedOpener opener;

@@ -2,10 +2,14 @@
 // printer and the workbook.
 
 #include "platform/office/office.h"
+#include "platform/support/ziparchive.h"
 #include "results/frmresul_text.h"
 #include "results/resulreport.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace
 {
@@ -339,11 +343,34 @@ TEST(ResultSpreadsheet, BordersFormatAlignmentWidthsAndOrientation)
         }
     }
     EXPECT_TRUE(b.landscape());
-    EXPECT_FALSE(b.fitToPageWidth()); // the page setup is the orientation alone
+    EXPECT_TRUE(b.fitToPageWidth()); // twelve columns on the width of one page
     // The title is outside the fitted range; the widest text of each column decides its width.
     EXPECT_DOUBLE_EQ(*b.columnWidth(1), office::Workbook::widthFor(QStringLiteral("1")));
     EXPECT_DOUBLE_EQ(*b.columnWidth(4), office::Workbook::widthFor(QStringLiteral("Название теста")));
     EXPECT_DOUBLE_EQ(*b.columnWidth(11), office::Workbook::widthFor(QStringLiteral("4 хорошо")));
+}
+
+// As the spreadsheet reads the file: A4 landscape, scaled to one page wide and as many pages down as
+// the list needs, and the title in the file's properties.
+TEST(ResultSpreadsheet, TheFileIsOnA4FitToOnePageWideAndTitled)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.xlsx");
+    ASSERT_EQ(office::writeXlsx(results::resultWorkbook(list(ResulView::Big, 2)), path,
+                                QStringLiteral("Результаты контроля")),
+              QString());
+    const auto zip = testsupport::readZip(path);
+    const QString sheet = QString::fromUtf8(zip.value("xl/worksheets/sheet1.xml"));
+    const QRegularExpression pageSetup(QStringLiteral("<pageSetup ([^>]*)/>"));
+    const QString setup = pageSetup.match(sheet).captured(1);
+    EXPECT_TRUE(setup.contains(QStringLiteral("paperSize=\"9\""))) << setup.toStdString();
+    EXPECT_TRUE(setup.contains(QStringLiteral("orientation=\"landscape\""))) << setup.toStdString();
+    EXPECT_FALSE(setup.contains(QStringLiteral("fitToWidth=\""))) << "1, the default, or another width";
+    EXPECT_TRUE(setup.contains(QStringLiteral("fitToHeight=\"0\""))) << setup.toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<sheetPr[^>]*>\\s*<pageSetUpPr fitToPage=\"1\"/>"))))
+        << sheet.left(400).toStdString();
+    EXPECT_TRUE(QString::fromUtf8(zip.value("docProps/core.xml"))
+                    .contains(QStringLiteral("<dc:title>Результаты контроля</dc:title>")));
 }
 
 TEST(ResultSpreadsheet, AnEmptyListIsTheTitleAndTheHeaders)

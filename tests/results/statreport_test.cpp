@@ -2,9 +2,14 @@
 // copy, from the window's labels and grid.
 
 #include "platform/office/office.h"
+#include "platform/support/ziparchive.h"
 #include "results/statreport.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <map>
 
 namespace
 {
@@ -136,8 +141,34 @@ TEST(StatisticsSpreadsheet, CellsBordersAndAlignment)
         }
     }
     EXPECT_FALSE(b.landscape());
-    EXPECT_DOUBLE_EQ(*b.columnWidth(2), office::Workbook::widthFor(QStringLiteral("№ вопроса")));
-    EXPECT_DOUBLE_EQ(*b.columnWidth(5), office::Workbook::widthFor(QStringLiteral("% прав.")));
+    // Each column a little wider than its widest text, so right-aligned texts keep off the borders.
+    EXPECT_GT(results::statisticsPadding, 0);
+    EXPECT_DOUBLE_EQ(*b.columnWidth(2),
+                     office::Workbook::widthFor(QStringLiteral("№ вопроса")) + results::statisticsPadding);
+    EXPECT_DOUBLE_EQ(*b.columnWidth(5),
+                     office::Workbook::widthFor(QStringLiteral("% прав.")) + results::statisticsPadding);
+}
+
+TEST(StatisticsSpreadsheet, TheFileHasPaddedColumnsA4AndItsTitle)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("stat.xlsx");
+    const office::Workbook book = results::statisticsWorkbook(stats(2));
+    ASSERT_EQ(office::writeXlsx(book, path, QStringLiteral("Статистика трудности заданий")), QString());
+    const auto zip = testsupport::readZip(path);
+    const QString sheet = QString::fromUtf8(zip.value("xl/worksheets/sheet1.xml"));
+    const QRegularExpression column(QStringLiteral("<col min=\"(\\d+)\" max=\"\\1\" width=\"([0-9.]+)\""));
+    std::map<int, double> widths;
+    for (const auto& m : column.globalMatch(sheet))
+        widths[m.captured(1).toInt()] = m.captured(2).toDouble();
+    ASSERT_EQ(widths.size(), 5u) << sheet.toStdString();
+    // The file's widths hold the spreadsheet's own cell margin besides the padding.
+    EXPECT_GE(widths[2], office::Workbook::widthFor(QStringLiteral("№ вопроса")) + results::statisticsPadding);
+    EXPECT_GE(widths[5], office::Workbook::widthFor(QStringLiteral("% прав.")) + results::statisticsPadding);
+    EXPECT_TRUE(sheet.contains(QStringLiteral("paperSize=\"9\""))) << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains(QStringLiteral("landscape")));
+    EXPECT_TRUE(QString::fromUtf8(zip.value("docProps/core.xml"))
+                    .contains(QStringLiteral("<dc:title>Статистика трудности заданий</dc:title>")));
 }
 
 TEST(StatisticsSpreadsheet, NothingComputedIsTheHeadingRowsAlone)

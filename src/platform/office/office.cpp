@@ -15,16 +15,16 @@ class RealOffice : public Office
 
     Delivery deliver(const WordDocument& document, const QString& title) override
     {
-        Delivery d =
-            saveDocument(title, QStringLiteral("odt"), [&](const QString& path) { return writeOdt(document, path); });
+        Delivery d = saveDocument(title, QStringLiteral("odt"),
+                                  [&](const QString& path) { return writeOdt(document, path, title); });
         present(d);
         return d;
     }
 
     Delivery deliver(const Workbook& workbook, const QString& title) override
     {
-        Delivery d =
-            saveDocument(title, QStringLiteral("xlsx"), [&](const QString& path) { return writeXlsx(workbook, path); });
+        Delivery d = saveDocument(title, QStringLiteral("xlsx"),
+                                  [&](const QString& path) { return writeXlsx(workbook, path, title); });
         present(d);
         return d;
     }

@@ -39,10 +39,12 @@ std::unique_ptr<Office> replaceOffice(std::unique_ptr<Office> o); // nullptr: th
 // Prints on the system's default printer without a dialog; with no printer installed, or when
 // toPdf, it writes a PDF into the documents folder and presents it.
 std::unique_ptr<Printer> newQtPrinter(const QString& title, bool toPdf = false);
-// Writes the document as OpenDocument text into the given file; an error text, empty on success.
-QString writeOdt(const WordDocument& document, const QString& path);
-// Writes the workbook as an .xlsx file; an error text, empty on success.
-QString writeXlsx(const Workbook& workbook, const QString& path);
+// Writes the document as OpenDocument text into the given file, on A4 pages, with the title in its
+// properties; an error text, empty on success.
+QString writeOdt(const WordDocument& document, const QString& path, const QString& title = {});
+// Writes the workbook as an .xlsx file, on A4 pages, with the title in its properties; an error
+// text, empty on success.
+QString writeXlsx(const Workbook& workbook, const QString& path, const QString& title = {});
 
 // --- The recording office of tests ---
 

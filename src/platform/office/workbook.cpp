@@ -51,7 +51,7 @@ void Workbook::setAlignment(const CellRange& range, HAlign align)
     forEach(range, [&](int r, int c) { style(r, c).align = align; });
 }
 
-void Workbook::autoFit(const CellRange& range)
+void Workbook::autoFit(const CellRange& range, double padding)
 {
     std::map<int, double> widest;
     forEach(range, [&](int r, int c) {
@@ -60,7 +60,7 @@ void Workbook::autoFit(const CellRange& range)
             widest[c] = qMax(widest[c], widthFor(text));
     });
     for (const auto& [c, w] : widest)
-        widths_[c] = w;
+        widths_[c] = w + padding;
 }
 
 Cell Workbook::cell(int row, int column) const

@@ -44,9 +44,9 @@ class Workbook
     void setNumberFormat(const CellRange& range, const QString& format);
     void setBorders(const CellRange& range);
     void setAlignment(const CellRange& range, HAlign align);
-    // Each column of the range gets the width of the widest text of the range's cells in it; a
-    // column without text keeps its width.
-    void autoFit(const CellRange& range);
+    // Each column of the range gets the width of the widest text of the range's cells in it and the
+    // padding (in characters); a column without text keeps its width.
+    void autoFit(const CellRange& range, double padding = 0);
     void setLandscape(bool on = true) { landscape_ = on; }
     // Printed from the spreadsheet, the sheet is scaled to the width of one page.
     void setFitToPageWidth(bool on = true) { fitToWidth_ = on; }

@@ -8,12 +8,16 @@
 namespace office
 {
 
-QString writeXlsx(const Workbook& book, const QString& path)
+QString writeXlsx(const Workbook& book, const QString& path, const QString& title)
 {
     const QByteArray file = path.toUtf8();
     lxw_workbook* wb = workbook_new(file.constData());
     if (!wb)
         return QStringLiteral("файл не создан");
+    QByteArray titleText = title.toUtf8();
+    lxw_doc_properties properties{};
+    properties.title = titleText.data(); // copied by the library
+    workbook_set_properties(wb, &properties);
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     if (!ws) {
         workbook_close(wb);
@@ -74,6 +78,8 @@ QString writeXlsx(const Workbook& book, const QString& path)
         if (const auto w = book.columnWidth(c))
             error = worksheet_set_column(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), *w, nullptr);
     }
+    // The users print on A4; a sheet without a paper size is printed on US Letter.
+    worksheet_set_paper(ws, 9);
     if (book.landscape())
         worksheet_set_landscape(ws);
     if (book.fitToPageWidth())

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QUrl>
 
 namespace ui
@@ -25,7 +26,14 @@ class DesktopOpener : public Opener
         if (!QGuiApplication::instance() || platform == QLatin1String("offscreen") ||
             platform == QLatin1String("minimal"))
             return false;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+        // Qt starts xdg-open without waiting for it, so a desktop with no application for the
+        // type would count as success and the user would hear nothing of the file.
+        return CommandOpener(QStringLiteral("xdg-open")).open(file.absoluteFilePath());
+#else
+        // The shell there answers the opening itself, a missing association included.
         return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+#endif
     }
 };
 
@@ -36,6 +44,30 @@ std::unique_ptr<Opener>& installed()
 }
 
 } // namespace
+
+CommandOpener::CommandOpener(QString program, QStringList arguments, int patienceMs)
+    : program_(std::move(program)), arguments_(std::move(arguments)), patienceMs_(patienceMs)
+{
+}
+
+bool CommandOpener::open(const QString& path)
+{
+    auto process = std::make_unique<QProcess>();
+    // Nobody reads what the program writes; a full pipe would stop it.
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start(program_, arguments_ + QStringList{path});
+    if (!process->waitForStarted())
+        return false;
+    if (process->waitForFinished(patienceMs_))
+        return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    // Still running: it shows the file. It lives on until it ends, and is not waited for.
+    QProcess* running = process.release();
+    running->setParent(QCoreApplication::instance());
+    QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
+    return true;
+}
 
 Opener& opener()
 {

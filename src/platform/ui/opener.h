@@ -18,8 +18,24 @@ class Opener
     virtual bool open(const QString& path) = 0;
 };
 
-// The real opener (false for a missing file, and without a display) unless a test installed
-// another.
+// Runs a program of the desktop that opens a file, with the file's path as its last argument, and
+// waits up to the patience for its answer: a program that cannot be started, or that ends with a
+// failure meanwhile, has not opened the file (xdg-open ends so when no application is set for the
+// file's type). One still running then is taken to show the file and is left to run.
+class CommandOpener : public Opener
+{
+  public:
+    explicit CommandOpener(QString program, QStringList arguments = {}, int patienceMs = 3000);
+    bool open(const QString& path) override;
+
+  private:
+    QString program_;
+    QStringList arguments_;
+    int patienceMs_;
+};
+
+// The real opener (false for a missing file, for a file the desktop's opener fails to open, and
+// without a display) unless a test installed another.
 Opener& opener();
 void setOpener(std::unique_ptr<Opener> o);
 std::unique_ptr<Opener> replaceOpener(std::unique_ptr<Opener> o); // returns the previous one
