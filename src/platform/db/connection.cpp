@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <cerrno>
 #include <map>
 
 namespace db
@@ -99,6 +100,14 @@ std::shared_ptr<Connection> Connection::open(const QString& givenPath, const Opt
         if (fi.exists())
             fail::databaseExists(givenPath, src);
         removeOrphanedSidecars(path);
+        // SQLite would make the file with the umask's rights; made here, it has exactly its own
+        // before SQLite writes the first page, and the journal files SQLite makes beside it take
+        // the rights of the file.
+        if (!fs::createEmptyFile(path, opts.mode)) {
+            if (errno == EEXIST)
+                fail::databaseExists(givenPath, src);
+            fail::fromSqlite(nullptr, SQLITE_CANTOPEN, src, path);
+        }
     } else {
         if (!fi.exists())
             fail::fileNotFound(path, src);
@@ -132,6 +141,8 @@ std::shared_ptr<Connection> Connection::open(const QString& givenPath, const Opt
     if (rc != SQLITE_OK) {
         const int code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
+        if (opts.create)
+            QFile::remove(path);
         fail::fromSqlite(nullptr, code, src, path);
     }
     c->db_ = db;
