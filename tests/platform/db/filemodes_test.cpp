@@ -62,7 +62,7 @@ TEST_P(NewFilesUnderUmask, ANewDatabaseHasExactlyTheRightsItWasCreatedWith)
     EXPECT_EQ(modeOf(path(QStringLiteral("own.mdb"))), owner);
 }
 
-// SQLite makes the log and index files itself; they hold the same rows as the file.
+// SQLite makes the log, index and journal files itself; they hold the same rows as the file.
 TEST_P(NewFilesUnderUmask, TheLogAndIndexFilesTakeTheRightsOfTheDatabase)
 {
     for (const auto& [name, access, mode] :
@@ -72,6 +72,20 @@ TEST_P(NewFilesUnderUmask, TheLogAndIndexFilesTakeTheRightsOfTheDatabase)
         d->execute(QStringLiteral("insert into t (x) values (1)"));
         for (const char* suffix : {"-wal", "-shm"})
             EXPECT_EQ(modeOf(path(name) + QLatin1String(suffix)), mode) << name.toStdString() << suffix;
+    }
+}
+
+TEST_P(NewFilesUnderUmask, TheRollbackJournalTakesTheRightsOfTheDatabase)
+{
+    const db::fs::NetworkShareForTests share(dir.path());
+    for (const auto& [name, access, mode] :
+         {std::tuple{QStringLiteral("shared.mdb"), db::Engine::FileAccess::OwnerAndGroup, group},
+          std::tuple{QStringLiteral("own.mdb"), db::Engine::FileAccess::OwnerOnly, owner}}) {
+        auto d = create(name, access);
+        d->beginTrans();
+        d->execute(QStringLiteral("insert into t (x) values (1)"));
+        EXPECT_EQ(modeOf(path(name) + QStringLiteral("-journal")), mode) << name.toStdString();
+        d->commitTrans();
     }
 }
 
