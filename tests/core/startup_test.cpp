@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace core;
 
@@ -147,6 +149,23 @@ TEST_F(ConfigFile, IsWrittenForTheOwnerOnly)
         writeDemoConfig(demo, dir.filePath(QStringLiteral("data")), QStringLiteral("demo-owner"));
         EXPECT_EQ(dbtest::modeOf(demo), 0600) << "umask " << mask;
     }
+}
+
+TEST_F(ConfigFile, ARewriteKeepsTheOwnerAndGroupOfTheFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser may give a file to another user";
+    writeBytes(ini, "DSN=/m\r\n");
+    const uid_t user = 4321;
+    const gid_t group = 4322;
+    ASSERT_EQ(::chown(QFile::encodeName(ini).constData(), user, group), 0);
+    Clsvelrconf(ini).savetofile();
+    struct stat st {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, user);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST_F(ConfigFile, AValueOutsideTheCodePageIsRefusedAndTheOldFileKept)
