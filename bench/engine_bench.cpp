@@ -3,6 +3,7 @@
 
 #include "core/systemfiles.h"
 #include "platform/db/detail/connection.h"
+#include "platform/db/detail/filesystem.h"
 #include "platform/db/detail/jetsql.h"
 #include "platform/db/engine.h"
 
@@ -13,12 +14,14 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace
@@ -152,12 +155,17 @@ Files& files()
     return f;
 }
 
-void engineInserts(benchmark::State& state)
+// `onShare`: the set's folder is taken for a network share, so the engine keeps the files in the
+// rollback journal with synchronous=FULL, as it does on NFS or SMB (measured here on a local disk).
+void engineInserts(benchmark::State& state, bool onShare)
 {
     for (auto _ : state) {
         state.PauseTiming();
         const core::SystemFiles f = files().freshSet();
         files().useEngine(f);
+        std::optional<db::fs::NetworkShareForTests> share;
+        if (onShare)
+            share.emplace(QFileInfo(f.main).absolutePath());
         auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(f.main);
         state.ResumeTiming();
         for (int i = 0; i < insertCount; ++i)
@@ -412,7 +420,14 @@ class Reporter : public benchmark::ConsoleReporter
 
 } // namespace
 
-BENCHMARK(engineInserts)->Name("inserts/engine WAL NORMAL")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(engineInserts, wal, false)
+    ->Name("inserts/engine WAL NORMAL")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(engineInserts, share, true)
+    ->Name("inserts/engine rollback journal FULL (share)")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(rawInserts, wal_normal, "WAL", "NORMAL")
     ->Name("inserts/raw WAL NORMAL")
     ->Iterations(1)
@@ -465,6 +480,8 @@ int main(int argc, char** argv)
           "a look at the file per row");
     ratio("snapshot walk of 20,000 answers", "answers walk/engine snapshot", "answers walk/raw", "target 1.3x");
     ratio("10,000 inserts, WAL NORMAL", "inserts/engine WAL NORMAL", "inserts/raw WAL NORMAL", "engine against raw");
+    ratio("10,000 inserts, on a share", "inserts/engine rollback journal FULL (share)",
+          "inserts/raw rollback journal FULL", "engine against raw");
     std::printf("\nJournal modes, raw SQLite, 10,000 single-row inserts:\n");
     for (const char* n : {"inserts/raw WAL NORMAL", "inserts/raw WAL FULL", "inserts/raw rollback journal NORMAL",
                           "inserts/raw rollback journal FULL"})

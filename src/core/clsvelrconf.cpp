@@ -6,9 +6,12 @@
 #include "platform/ui/prompt.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace core
 {
@@ -118,6 +121,11 @@ void Clsvelrconf::savetofile() const
                                                   "странице Windows-1251."));
     }
 
+    // The file is written anew beside the old one and takes its place: it would belong to whoever
+    // writes it (an administrator through sudo), and its owner could no longer read it.
+    struct stat before {
+    };
+    const bool existed = ::stat(QFile::encodeName(iniPath_).constData(), &before) == 0;
     QSaveFile file(iniPath_);
     file.setDirectWriteFallback(true);
     const auto fail = [&] {
@@ -130,6 +138,12 @@ void Clsvelrconf::savetofile() const
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                              QFileDevice::WriteUser))
         fail();
+    // Only the superuser may give a file away; written by anyone else, the file stays theirs,
+    // still for the owner alone.
+    struct stat now {
+    };
+    if (existed && ::fstat(file.handle(), &now) == 0 && (now.st_uid != before.st_uid || now.st_gid != before.st_gid))
+        static_cast<void>(::fchown(file.handle(), before.st_uid, before.st_gid) == 0);
     if (file.write(bytes) != bytes.size())
         fail();
     if (!file.commit())

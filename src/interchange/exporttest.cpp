@@ -103,8 +103,10 @@ ExportResult exportTest(const QString& mainPath, const QString& picturesPath, qi
     std::unique_ptr<db::Database> pic;
     ExportResult result;
     try {
-        ext = createOrOpen(path);
-        pic = createOrOpen(companion);
+        // They hold the answer keys, and go on a stick or into a mail: for their owner alone. A file
+        // the user chose to write over keeps the rights it has.
+        ext = createOrOpen(path, db::Engine::FileAccess::OwnerOnly);
+        pic = createOrOpen(companion, db::Engine::FileAccess::OwnerOnly);
         pic->beginTrans();
         ext->beginTrans();
         replaceTable(*pic, externalTable(QStringLiteral("voprpici")));

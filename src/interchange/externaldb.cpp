@@ -83,10 +83,10 @@ QString companionPath(const QString& externalPath)
     return platform::replaceLastFour(externalPath, QStringLiteral("_pic.mdb"));
 }
 
-std::unique_ptr<db::Database> createOrOpen(const QString& path)
+std::unique_ptr<db::Database> createOrOpen(const QString& path, db::Engine::FileAccess access)
 {
     try {
-        return db::Engine::instance().createDatabase(path, externalLocale);
+        return db::Engine::instance().createDatabase(path, externalLocale, access);
     } catch (const db::Error& e) {
         if (e.number() != db::err::databaseExists)
             throw;

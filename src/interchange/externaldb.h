@@ -34,8 +34,9 @@ inline const QString externalLocale = QStringLiteral(";LANGID=0x0419;CP=1251;COU
 // The path less its last four characters, whatever they are, followed by "_pic.mdb".
 QString companionPath(const QString& externalPath);
 
-// Creates the file, or opens it when it exists already (shared, read and write).
-std::unique_ptr<db::Database> createOrOpen(const QString& path);
+// Creates the file with the rights `access` gives, or opens it as it is when it exists already
+// (shared, read and write).
+std::unique_ptr<db::Database> createOrOpen(const QString& path, db::Engine::FileAccess access);
 
 // Drops the table whose name is exactly the given one (letter case included) and creates it
 // anew, empty, with the columns of the layout. A table whose name differs only in case is left,

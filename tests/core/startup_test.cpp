@@ -3,6 +3,7 @@
 #include "core/navigation.h"
 #include "core/scrambler.h"
 #include "platform/codepage.h"
+#include "platform/db/support/filemodes.h"
 #include "platform/paths.h"
 #include "prompt_gtest.h"
 
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace core;
 
@@ -133,6 +136,36 @@ TEST_F(ConfigFile, IsWrittenForTheOwnerOnly)
     const QString fresh = dir.filePath(QStringLiteral("fresh.ini"));
     Clsvelrconf(fresh).savetofile();
     EXPECT_EQ(QFile::permissions(fresh) & allButExecute, ownerOnly);
+
+    // Whatever the umask of the user who writes it: rewritten, new, and as the file tool writes it.
+    for (const mode_t mask : {mode_t(0), mode_t(022)}) {
+        const dbtest::UmaskScope scope(mask);
+        Clsvelrconf(ini).savetofile();
+        EXPECT_EQ(dbtest::modeOf(ini), 0600) << "umask " << mask;
+        const QString made = dir.filePath(QStringLiteral("made-%1.ini").arg(mask));
+        Clsvelrconf(made).savetofile();
+        EXPECT_EQ(dbtest::modeOf(made), 0600) << "umask " << mask;
+        const QString demo = dir.filePath(QStringLiteral("demo-%1.ini").arg(mask));
+        writeDemoConfig(demo, dir.filePath(QStringLiteral("data")), QStringLiteral("demo-owner"));
+        EXPECT_EQ(dbtest::modeOf(demo), 0600) << "umask " << mask;
+    }
+}
+
+TEST_F(ConfigFile, ARewriteKeepsTheOwnerAndGroupOfTheFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser may give a file to another user";
+    writeBytes(ini, "DSN=/m\r\n");
+    const uid_t user = 4321;
+    const gid_t group = 4322;
+    ASSERT_EQ(::chown(QFile::encodeName(ini).constData(), user, group), 0);
+    Clsvelrconf(ini).savetofile();
+    struct stat st {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, user);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST_F(ConfigFile, AValueOutsideTheCodePageIsRefusedAndTheOldFileKept)

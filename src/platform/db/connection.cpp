@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <cerrno>
+#include <chrono>
 #include <map>
 
 namespace db
@@ -51,6 +53,92 @@ void removeOrphanedSidecars(const QString& path)
 {
     for (const char* suffix : {"-wal", "-shm", "-journal"})
         QFile::remove(path + QString::fromLatin1(suffix));
+}
+
+// How long a switch of the journal waits for the file to be free: a station's write lasts a
+// statement, while a station that holds the file open does not let go at all.
+constexpr std::chrono::milliseconds switchPatience{1000};
+
+QString currentJournal(sqlite3* db, const QString& src)
+{
+    lite::Statement mode(db, "PRAGMA journal_mode", src);
+    return mode.step(src) ? lite::columnText(mode.get(), 0).toLower() : QString();
+}
+
+// Switches the file to `mode` ("wal" or "delete"); false when another connection holds it, so
+// that the switch, which needs the file to itself, could not be made and the file is as it was.
+bool switchJournal(sqlite3* db, const char* mode, const QString& src, const QString& path)
+{
+    const QByteArray sql = QByteArray("PRAGMA journal_mode = ") + mode;
+    const auto deadline = std::chrono::steady_clock::now() + switchPatience;
+    for (int attempt = 0;; ++attempt) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        QString now;
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW)
+                now = lite::columnText(st, 0).toLower();
+        }
+        sqlite3_finalize(st);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+            return now == QLatin1String(mode);
+        const int primary = rc & 0xff;
+        if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED)
+            fail::fromSqlite(db, rc, src, path);
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        lite::backoff(attempt);
+    }
+}
+
+// Chooses the journal by where the file lies. On a local disk: WAL with synchronous=NORMAL.
+// Readers and the one writer do not wait for each other (the administration module reads while
+// testing stations write), and a commit appends to the WAL without flushing the database file.
+// Measured with bench/, 10,000 single-row inserts each outside a transaction: WAL NORMAL
+// 0.7-1.3 s, WAL FULL 2.1-3.8 s, rollback journal FULL 10-18 s, rollback journal NORMAL
+// 15-18 s. With NORMAL every statement that has returned survives the crash of any program; only
+// a power loss or a crash of the system can take back the last commits, and never leaves a
+// damaged file. On a network share the stations are other computers, which the WAL's shared
+// memory cannot reach: the rollback journal, with synchronous=FULL, since there a commit is only
+// as safe as the server's copy of the journal, which NORMAL would not wait for. `writable` is
+// false for a read-only open, which may take a file out of WAL mode on a share but never puts one
+// into it.
+void settleJournal(sqlite3* db, const QString& path, bool writable, const QString& src)
+{
+    const bool inWal = currentJournal(db, src) == QLatin1String("wal");
+    if (fs::journalAt(path) == fs::Journal::Rollback) {
+        if (inWal && !switchJournal(db, "delete", src, path))
+            fail::raise(err::fileInUse,
+                        QStringLiteral("База данных '%1' лежит в сетевой папке (или на файловой системе, которую "
+                                       "программа не знает как локальную), а другая программа (например, станция "
+                                       "тестирования) держит её открытой в режиме журнала упреждающей записи (WAL), "
+                                       "который там не защищает данные. Файл оставлен как был. Закройте программы, "
+                                       "открывшие его, и повторите.")
+                            .arg(path),
+                        src);
+        if (writable)
+            lite::exec(db, "PRAGMA synchronous = FULL", src);
+        // Here a reader holds the file for the time of its statement, and a writer must wait for
+        // every reader, on every computer, before its commit or before a large transaction
+        // spills its pages into the file: SQLite's own wait covers all of that, not only the
+        // first lock of a statement.
+        sqlite3_busy_timeout(db, static_cast<int>(lite::lockPatience.count()));
+        return;
+    }
+    if (!writable)
+        return;
+    if (!inWal && !switchJournal(db, "wal", src, path)) {
+        // The rollback journal is safe here too, only slower: the file is used as it is.
+        Engine::instance().recordError(
+            ErrorInfo{err::fileInUse,
+                      QStringLiteral("База данных '%1' открыта другой программой, поэтому оставлена в режиме журнала "
+                                     "отката: она работает, но медленнее. Журнал упреждающей записи будет включен "
+                                     "при открытии, когда её не держит никто.")
+                          .arg(path),
+                      src});
+    }
+    lite::exec(db, "PRAGMA synchronous = NORMAL", src);
 }
 
 // Turns of the event loop: a turn ends when the loop next delivers posted events, so that a
@@ -99,6 +187,14 @@ std::shared_ptr<Connection> Connection::open(const QString& givenPath, const Opt
         if (fi.exists())
             fail::databaseExists(givenPath, src);
         removeOrphanedSidecars(path);
+        // SQLite would make the file with the umask's rights; made here, it has exactly its own
+        // before SQLite writes the first page, and the journal files SQLite makes beside it take
+        // the rights of the file.
+        if (!fs::createEmptyFile(path, opts.mode)) {
+            if (errno == EEXIST)
+                fail::databaseExists(givenPath, src);
+            fail::fromSqlite(nullptr, SQLITE_CANTOPEN, src, path);
+        }
     } else {
         if (!fi.exists())
             fail::fileNotFound(path, src);
@@ -126,12 +222,12 @@ std::shared_ptr<Connection> Connection::open(const QString& givenPath, const Opt
         flags |= SQLITE_OPEN_CREATE;
     const QByteArray encoded = QFile::encodeName(path);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(encoded.constData(), &db, flags, nullptr);
-    if (rc == SQLITE_OK && queryOnly)
-        rc = sqlite3_exec(db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+    const int rc = sqlite3_open_v2(encoded.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const int code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
+        if (opts.create)
+            QFile::remove(path);
         fail::fromSqlite(nullptr, code, src, path);
     }
     c->db_ = db;
@@ -173,25 +269,10 @@ std::shared_ptr<Connection> Connection::open(const QString& givenPath, const Opt
             noPermission(path);
 
         lite::exec(db, "PRAGMA foreign_keys = ON", src);
-        if (!c->readOnly_) {
-            // WAL with synchronous=NORMAL. Readers and the one writer do not wait for each other
-            // (the administration module reads while testing stations write), and a commit
-            // appends to the WAL without flushing the database file. Measured with bench/, 10,000
-            // single-row inserts each outside a transaction: WAL NORMAL 0.7-1.3 s, WAL FULL
-            // 2.1-3.8 s, rollback journal FULL 10-18 s, rollback journal NORMAL 15-18 s. With
-            // NORMAL every statement that has returned survives the crash of any program; only a
-            // power loss or a crash of the system can take back the last commits, and never
-            // leaves a damaged file. FULL would add a flush to every statement for that case alone.
-            lite::Statement mode(db, "PRAGMA journal_mode", src);
-            const QString current = mode.step(src) ? lite::columnText(mode.get(), 0) : QString();
-            mode.finalize();
-            if (current.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-                // Switching needs the file to itself; when others hold it, the file stays as it
-                // is and works all the same.
-                sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-            }
-            lite::exec(db, "PRAGMA synchronous = NORMAL", src);
-        }
+        if (!c->readOnly_ || queryOnly)
+            settleJournal(db, path, !c->readOnly_, src);
+        if (queryOnly)
+            lite::exec(db, "PRAGMA query_only = 1", src);
         jetsql::registerFunctions(db);
     } catch (...) {
         c->close();

@@ -171,7 +171,7 @@ std::unique_ptr<Database> Workspace::openDatabase(const QString& path, bool excl
     return std::make_unique<Database>(std::move(c));
 }
 
-std::unique_ptr<Database> Engine::createDatabase(const QString& path, const QString& locale)
+std::unique_ptr<Database> Engine::createDatabase(const QString& path, const QString& locale, FileAccess access)
 {
     Workspace& ws = defaultWorkspace();
     // Creating runs under the workspace's account, which becomes the owner: check it first.
@@ -180,6 +180,7 @@ std::unique_ptr<Database> Engine::createDatabase(const QString& path, const QStr
     o.create = true;
     o.user = ws.user_;
     o.locale = locale;
+    o.mode = access == FileAccess::OwnerOnly ? fs::ownerFileMode : fs::groupFileMode;
     auto c = Connection::open(path, o);
     ws.connections_.push_back(c);
     return std::make_unique<Database>(std::move(c));

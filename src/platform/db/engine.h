@@ -219,7 +219,12 @@ class Engine
     // workspace leaves it alone.
     std::unique_ptr<Workspace> commandWorkspace();
 
-    std::unique_ptr<Database> createDatabase(const QString& path, const QString& locale);
+    // Who besides the owner may use a new file: the group, through which a lab shares the system's
+    // files with its testing stations, or nobody (a file that carries answer keys away). The file
+    // gets exactly these rights, whatever the umask.
+    enum class FileAccess { OwnerAndGroup, OwnerOnly };
+    std::unique_ptr<Database> createDatabase(const QString& path, const QString& locale,
+                                             FileAccess access = FileAccess::OwnerAndGroup);
     void compactDatabase(const QString& source, const QString& destination);
     // Removes a database file together with the log, index and journal files SQLite keeps beside it.
     static void removeDatabaseFile(const QString& path);

@@ -1,6 +1,7 @@
 #include "platform/db/detail/workgroup.h"
 
 #include "platform/db/detail/errors.h"
+#include "platform/db/detail/filesystem.h"
 #include "platform/db/detail/sqlitecore.h"
 #include "platform/paths.h"
 
@@ -8,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace db::workgroup
 {
@@ -58,11 +60,22 @@ void create(const QString& path, const QString& account, const QString& password
     if (hashed != 0)
         fail::raise(3035, QStringLiteral("Недостаточно памяти для вычисления пароля."), src);
 
+    // The stations read the accounts through the lab's group; made here so that the file has
+    // exactly those rights before the first page is written, whatever the umask.
+    if (!fs::createEmptyFile(path, fs::groupFileMode)) {
+        if (errno == EEXIST)
+            fail::databaseExists(path, src);
+        fail::fromSqlite(nullptr, SQLITE_CANTOPEN, src, path);
+    }
     Handle h;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK)
-        fail::fromSqlite(h.db, rc, src, path);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(h.db);
+        h.db = nullptr;
+        QFile::remove(path);
+        fail::fromSqlite(nullptr, rc, src, path);
+    }
     try {
         sqlite3_busy_timeout(h.db, lite::busyTimeoutMs);
         lite::exec(

@@ -3,6 +3,7 @@
 // One open database file: the SQLite connection, what it knows of the file's tables, and the
 // translations of the statement texts it has been given. Private to the engine.
 
+#include "platform/db/detail/filesystem.h"
 #include "platform/db/detail/jetsql.h"
 #include "platform/db/detail/schema.h"
 #include "platform/db/detail/sqlitecore.h"
@@ -21,9 +22,10 @@ class Connection : public jetsql::Schema
     struct Options {
         bool exclusive = false;
         bool readOnly = false;
-        QString user;        // the account the database must belong to
-        bool create = false; // make a new, empty database of ours (the file must not exist)
-        QString locale;      // recorded with a new database
+        QString user;                      // the account the database must belong to
+        bool create = false;               // make a new, empty database of ours (the file must not exist)
+        QString locale;                    // recorded with a new database
+        unsigned mode = fs::groupFileMode; // the rights of a new database, exactly
     };
 
     // Opens and checks that the file is one of our databases owned by opts.user.
