@@ -1,5 +1,7 @@
 #include "editor/questionstore.h"
 
+#include "core/orphans.h"
+#include "platform/db/transaction.h"
 #include "platform/paths.h"
 
 #include <QHash>
@@ -16,46 +18,6 @@ QString num(qint64 v)
 {
     return QString::number(v);
 }
-
-// Rolls back every database it holds that is still in a transaction, unless disarmed.
-class TransactionScope
-{
-  public:
-    explicit TransactionScope(std::initializer_list<db::Database*> dbs)
-    {
-        try {
-            for (db::Database* d : dbs) {
-                if (!d)
-                    continue;
-                d->beginTrans();
-                dbs_.push_back(d);
-            }
-        } catch (...) {
-            rollbackAll();
-            throw;
-        }
-    }
-    ~TransactionScope() { rollbackAll(); }
-    // The main database first: should a later file fail to commit, what that file keeps is only
-    // left over (recorded answers or a picture of a question gone), never what a question needs.
-    void commit()
-    {
-        for (db::Database* d : dbs_)
-            d->commitTrans();
-    }
-    TransactionScope(const TransactionScope&) = delete;
-    TransactionScope& operator=(const TransactionScope&) = delete;
-
-  private:
-    void rollbackAll()
-    {
-        for (db::Database* d : dbs_) {
-            if (d->inTransaction())
-                d->rollback();
-        }
-    }
-    std::vector<db::Database*> dbs_;
-};
 
 db::Value timevopr()
 {
@@ -185,13 +147,21 @@ SaveResult saveQuestion(SaveTarget& t, const SaveRequest& r)
     const LinkPath link = linked ? linkPathFor(r.values.linkShown, t.pathpicture) : LinkPath{};
     res.linkOutsideFolder = linked && !link.inFolder;
 
+    // An added question always takes the pictures file: a picture left there by a save killed
+    // before its question was committed carries the id this question is about to get.
+    const bool storing = r.values.tipvopros == questionkind::picture && r.picture;
     std::unique_ptr<db::Database> pictures;
-    if (r.values.tipvopros == questionkind::picture && r.picture)
+    if (storing || !r.editing)
         pictures = t.openPictures();
 
     db::Recordset& qs = *t.questions;
     {
-        TransactionScope tx{&t.maindb, pictures.get()};
+        // The picture commits first: killed between the two commits, the main database still
+        // holds the question as it was (or none, when adding), and the new picture of an added
+        // question is named by nobody until the next spanning write sweeps it away.
+        db::Transaction tx{pictures.get(), &t.maindb};
+        if (!r.editing)
+            core::sweepOrphanPictures(t.maindb, *pictures);
         auto setFields = [&](bool adding) {
             qs.setValue(QStringLiteral("vopros"), db::Value(r.values.vopros));
             qs.setValue(QStringLiteral("tipotvet"), db::Value(qint32(r.values.tipotvet)));
@@ -214,7 +184,7 @@ SaveResult saveQuestion(SaveTarget& t, const SaveRequest& r)
             res.voprosid = qs.value(QStringLiteral("voprosid")).toLong();
             qs.edit();
             setFields(false);
-            if (pictures)
+            if (storing)
                 storePicture(*pictures, res.voprosid, true, *r.picture);
             qs.update();
         } else {
@@ -225,7 +195,7 @@ SaveResult saveQuestion(SaveTarget& t, const SaveRequest& r)
             // The id of the row being added, taken from the row itself.
             res.voprosid = qs.value(QStringLiteral("voprosid")).toLong();
             qs.update();
-            if (pictures)
+            if (storing)
                 storePicture(*pictures, res.voprosid, false, *r.picture);
         }
         recalotvet(t.maindb, t.datvopralotvet, t.datvoprsootvet, res.voprosid, r.values.tipotvet, res.frames);
@@ -252,7 +222,9 @@ void deleteQuestion(db::Database& maindb, db::Database& answersdb, db::Database&
 {
     const QString id = num(questions->value(QStringLiteral("voprosid")).toLong());
     {
-        TransactionScope tx{&maindb, &answersdb, &picturesdb};
+        // The question goes first: killed after its commit, what stays in the other two files is
+        // named by no question, and a deleted question's id is never given again.
+        db::Transaction tx{&maindb, &answersdb, &picturesdb};
         questions->deleteCurrent();
         answersdb.execute(QStringLiteral("delete from otveti where otveti.voprosid=") % id, db::option::seeChanges);
         picturesdb.execute(QStringLiteral("delete from voprpici where voprpici.voprosid=") % id,
@@ -270,7 +242,7 @@ bool renumber(db::Database& maindb, db::Recordset& questions)
         return false;
     const QByteArray current = questions.bookmark();
     {
-        TransactionScope tx{&maindb};
+        db::Transaction tx{maindb};
         questions.moveFirst();
         for (qint32 v = 1; !questions.eof(); questions.moveNext(), ++v) {
             // A question that already has its number needs no write.
@@ -409,7 +381,10 @@ int pasteQuestions(db::Database& maindb, db::Database& picturesdb, std::unique_p
         if (between)
             between();
         try {
-            TransactionScope tx{&maindb, &picturesdb};
+            // The copied picture commits before the question that names it, as in a save.
+            db::Transaction tx{&picturesdb, &maindb};
+            if (copied == 0)
+                core::sweepOrphanPictures(maindb, picturesdb);
             db::Recordset& qs = *questions;
             qs.addNew();
             qs.setValue(QStringLiteral("vopros"), orEmpty(source->value(QStringLiteral("vopros"))));
