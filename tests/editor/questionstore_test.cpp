@@ -261,6 +261,38 @@ TEST_F(Questions, PictureBytesStoredAndReadBackByteForByte)
     EXPECT_EQ(Bank::rows(*pics, QStringLiteral("select count(*) from voprpici")), QStringList({"1"}));
 }
 
+// A save killed after its picture committed and before its question did leaves a picture under
+// the id that the main database gives again; the next add and paste must not take it as theirs.
+TEST_F(Questions, APictureLeftUnderTheNextIdIsNotTakenByTheNextQuestion)
+{
+    bank.addQuestion(scen, 1, QStringLiteral("q1"));
+    const qint32 kept = bank.addQuestion(scen, 2, QStringLiteral("q2"), 1, questionkind::picture);
+    bank.addPicture(kept, QByteArray("kept"));
+    const qint32 memorised = bank.addQuestion(bank.addTest(QStringLiteral("Источник")), 1, QStringLiteral("в памяти"));
+    auto next = [&] { return bank.mainValue(QStringLiteral("select max(voprosid) from voprosi")) + 1; };
+    auto pics = bank.pictures();
+    for (const char* how : {"add", "paste"}) {
+        SCOPED_TRACE(how);
+        const qint32 id = next();
+        bank.addPicture(id, QByteArray("left over"));
+        bank.addPicture(id + 1000, QByteArray("left over too"));
+        open();
+        qint32 added = 0;
+        if (QLatin1String(how) == QLatin1String("add")) {
+            at(2);
+            SaveTarget t = target();
+            added = saveQuestion(t, request(QStringLiteral("новый"), QStringLiteral("3"), false)).voprosid;
+        } else {
+            ASSERT_EQ(pasteQuestions(*maindb, *pics, questions, voprcount, scen, {memorised}, {}), 1);
+            added = next() - 1;
+        }
+        EXPECT_EQ(added, id);
+        EXPECT_FALSE(readPicture(*pics, added));
+        EXPECT_FALSE(readPicture(*pics, id + 1000));
+        EXPECT_EQ(readPicture(*pics, kept), QByteArray("kept"));
+    }
+}
+
 TEST_F(Questions, DeleteRemovesAnswersRecordedAnswersAndPicture)
 {
     const qint32 q1 = bank.addQuestion(scen, 1, QStringLiteral("q1"));
