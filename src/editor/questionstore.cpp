@@ -24,15 +24,13 @@ db::Value timevopr()
     return db::Value::date(db::Value::zeroDay(), QTime(0, 1, 0));
 }
 
-void storePicture(db::Database& picturesdb, qint32 voprosid, bool editing, const QByteArray& bytes)
+void storePicture(db::Database& picturesdb, qint32 voprosid, const QByteArray& bytes)
 {
     const QString id = num(voprosid);
     picturesdb.execute(QStringLiteral("delete  from voprpici where voprpici.voprosid=") % id, db::option::seeChanges);
-    auto rs = picturesdb.openRecordset(
-        editing
-            ? QStringLiteral("select voprpici.voprosid, voprpici.voprpic from voprpici where voprpici.voprosid=") % id
-            : QStringLiteral("select voprosid, voprpic from voprpici where voprpici.voprosid=") % id,
-        db::RecordsetType::Dynaset, db::option::seeChanges);
+    auto rs =
+        picturesdb.openRecordset(QStringLiteral("select voprosid, voprpic from voprpici where voprpici.voprosid=") % id,
+                                 db::RecordsetType::Dynaset, db::option::seeChanges);
     rs->addNew();
     rs->setValue(QStringLiteral("voprosid"), db::Value(voprosid));
     // The file's bytes as they are: the word-processor copy writes them back out as the same file.
@@ -147,21 +145,18 @@ SaveResult saveQuestion(SaveTarget& t, const SaveRequest& r)
     const LinkPath link = linked ? linkPathFor(r.values.linkShown, t.pathpicture) : LinkPath{};
     res.linkOutsideFolder = linked && !link.inFolder;
 
-    // An added question always takes the pictures file: a picture left there by a save killed
-    // before its question was committed carries the id this question is about to get.
+    // Every save takes the pictures file, to settle first what a killed save left there: a
+    // picture under the id this question is about to get, or an edit's staged picture.
     const bool storing = r.values.tipvopros == questionkind::picture && r.picture;
-    std::unique_ptr<db::Database> pictures;
-    if (storing || !r.editing)
-        pictures = t.openPictures();
+    std::unique_ptr<db::Database> pictures = t.openPictures();
 
     db::Recordset& qs = *t.questions;
     {
-        // The picture commits first: killed between the two commits, the main database still
-        // holds the question as it was (or none, when adding), and the new picture of an added
-        // question is named by nobody until the next spanning write sweeps it away.
+        // The pictures file commits first. An added question's picture is named by nobody until
+        // its question commits; an edit's new picture is staged and put in place only after the
+        // question committed (core/orphans.h), so a kill leaves the old version or the new one.
         db::Transaction tx{pictures.get(), &t.maindb};
-        if (!r.editing)
-            core::sweepOrphanPictures(t.maindb, *pictures);
+        core::sweepOrphanPictures(t.maindb, *pictures);
         auto setFields = [&](bool adding) {
             qs.setValue(QStringLiteral("vopros"), db::Value(r.values.vopros));
             qs.setValue(QStringLiteral("tipotvet"), db::Value(qint32(r.values.tipotvet)));
@@ -184,8 +179,6 @@ SaveResult saveQuestion(SaveTarget& t, const SaveRequest& r)
             res.voprosid = qs.value(QStringLiteral("voprosid")).toLong();
             qs.edit();
             setFields(false);
-            if (storing)
-                storePicture(*pictures, res.voprosid, true, *r.picture);
             qs.update();
         } else {
             if (t.voprcount != 0 && qs.value(QStringLiteral("numvopr")).toLong() != *n)
@@ -196,10 +189,17 @@ SaveResult saveQuestion(SaveTarget& t, const SaveRequest& r)
             res.voprosid = qs.value(QStringLiteral("voprosid")).toLong();
             qs.update();
             if (storing)
-                storePicture(*pictures, res.voprosid, false, *r.picture);
+                storePicture(*pictures, res.voprosid, *r.picture);
         }
         recalotvet(t.maindb, t.datvopralotvet, t.datvoprsootvet, res.voprosid, r.values.tipotvet, res.frames);
+        if (storing && r.editing)
+            core::stagePicture(t.maindb, *pictures, res.voprosid, *r.picture);
         tx.commit();
+    }
+    if (storing && r.editing) {
+        db::Transaction swap{*pictures};
+        core::applyStagedPicture(*pictures, res.voprosid);
+        swap.commit();
     }
 
     if (r.editing) {
@@ -225,6 +225,7 @@ void deleteQuestion(db::Database& maindb, db::Database& answersdb, db::Database&
         // The question goes first: killed after its commit, what stays in the other two files is
         // named by no question, and a deleted question's id is never given again.
         db::Transaction tx{&maindb, &answersdb, &picturesdb};
+        core::sweepOrphanPictures(maindb, picturesdb);
         questions->deleteCurrent();
         answersdb.execute(QStringLiteral("delete from otveti where otveti.voprosid=") % id, db::option::seeChanges);
         picturesdb.execute(QStringLiteral("delete from voprpici where voprpici.voprosid=") % id,
@@ -409,7 +410,7 @@ int pasteQuestions(db::Database& maindb, db::Database& picturesdb, std::unique_p
 
             if (tipvopros == questionkind::picture) {
                 if (const std::optional<QByteArray> pic = readPicture(picturesdb, q))
-                    storePicture(picturesdb, n, false, *pic);
+                    storePicture(picturesdb, n, *pic);
             }
             tx.commit();
         } catch (...) {

@@ -82,9 +82,11 @@ struct SaveResult {
 };
 
 // Stores the question whole or not at all: every write runs in one transaction over the main
-// and pictures databases, rolled back when any step fails, which is then raised; the picture
-// commits before the question, so a kill between the two commits leaves the question as it was
-// (an edit's new picture then shows with the old question). Validate first. On success the question set is reopened: on
+// and pictures databases, rolled back when any step fails, which is then raised. The pictures
+// file commits first and an edit's new picture is put in place after the question committed
+// (core/orphans.h), so a kill leaves the question as it was or as saved, each with its own
+// picture, once the next save, paste, import or delete has settled what the kill left.
+// Validate first. On success the question set is reopened: on
 // the edited question's former position, or on the last question after an add.
 SaveResult saveQuestion(SaveTarget& target, const SaveRequest& request);
 

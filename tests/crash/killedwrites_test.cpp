@@ -352,7 +352,8 @@ QStringList describe(const core::SystemFiles& f, qint32 scenarioid)
 
 // `imported`: the test as an import that was not killed brings it (the export changes a few
 // values on the way), taken from the first, unkilled run.
-void checkAfterKill(const QString& role, const core::SystemFiles& f, QStringList& imported)
+// `settled`: a following write has settled what the kill left (an edit's staged picture).
+void checkAfterKill(const QString& role, const core::SystemFiles& f, QStringList& imported, bool settled)
 {
     const Facts& s = seed().facts;
     if (role == QLatin1String("import")) {
@@ -389,12 +390,15 @@ void checkAfterKill(const QString& role, const core::SystemFiles& f, QStringList
         const std::optional<QByteArray> picture = pictureOf(f, id);
         ASSERT_TRUE(picture) << "the edited question lost its picture";
         if (q->text == editedText) {
-            EXPECT_EQ(*picture, editedPicture) << "the new version shows the old picture";
             EXPECT_EQ(q->answers, 1);
+            if (settled)
+                EXPECT_EQ(*picture, editedPicture) << "the new version shows the old picture";
+            else
+                EXPECT_TRUE(*picture == pictureBytes(1) || *picture == editedPicture);
         } else {
             EXPECT_EQ(q->text, QStringLiteral("Вопрос 2"));
             EXPECT_EQ(q->answers, 3);
-            EXPECT_TRUE(*picture == pictureBytes(1) || *picture == editedPicture);
+            EXPECT_EQ(*picture, pictureBytes(1)) << "the old version shows the new picture";
         }
     } else if (role == QLatin1String("paste")) {
         RawFile raw(f.main);
@@ -513,7 +517,7 @@ TEST_P(KilledWrite, IsWholeOrAbsentWhereverItIsKilled)
         total = r.changes;
         ASSERT_GT(total, 2);
         expectWholeFiles(f);
-        checkAfterKill(role, f, imported);
+        checkAfterKill(role, f, imported, true);
         if (role == QLatin1String("import"))
             // The test row; per question its row, three answers, three key rows; a picture for three in four.
             ASSERT_EQ(imported.size(), 1 + sourceQuestions * 7 + sourceQuestions - sourceQuestions / 4);
@@ -535,8 +539,9 @@ TEST_P(KilledWrite, IsWholeOrAbsentWhereverItIsKilled)
         const ChildRun r = runKilled(role, dir.path(), n);
         ASSERT_TRUE(r.killed) << r.output.toStdString();
         expectWholeFiles(f);
-        checkAfterKill(role, f, imported);
+        checkAfterKill(role, f, imported, false);
         checkNextSave(f);
+        checkAfterKill(role, f, imported, true);
         expectWholeFiles(f);
     }
 }
