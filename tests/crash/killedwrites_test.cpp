@@ -171,8 +171,10 @@ void addSourceTest(const core::SystemFiles& files)
 
 const Seed& seed()
 {
+    // Made once per test program and removed with it.
+    static Seed seedFiles;
     static Seed* s = [] {
-        auto* made = new Seed;
+        Seed* made = &seedFiles;
         made->files = core::createSystemFiles(made->dir.path(), ownerPassword);
         demobank::fillDemoBank(made->files, ownerPassword);
         testsupport::useAsProgramFiles(made->files, made->dir.path(), ownerPassword);
