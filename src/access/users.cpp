@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "platform/db/engine.h"
+#include "platform/db/transaction.h"
 
 namespace useraccess::users
 {
@@ -168,20 +169,12 @@ QString renameGroup(db::Database& maindb, const QString& typedName, qint32 group
 QString deleteGroup(db::Database& maindb, qint32 groupid)
 {
     // The write lock is taken first, so that no member can join between the look and the delete.
-    maindb.beginTrans();
-    try {
-        if (exists(maindb, groupMembersSql(groupid))) {
-            maindb.rollback();
-            return groupHasUsersMessage;
-        }
-        execute(maindb, groupAccessDeleteSql(groupid));
-        execute(maindb, groupDeleteSql(groupid));
-        maindb.commitTrans();
-    } catch (...) {
-        if (maindb.inTransaction())
-            maindb.rollback();
-        throw;
-    }
+    db::Transaction tx{maindb};
+    if (exists(maindb, groupMembersSql(groupid)))
+        return groupHasUsersMessage;
+    execute(maindb, groupAccessDeleteSql(groupid));
+    execute(maindb, groupDeleteSql(groupid));
+    tx.commit();
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "editor/questionstore.h"
 
+#include "core/orphans.h"
+#include "platform/db/transaction.h"
 #include "platform/paths.h"
 
 #include <QHash>
@@ -17,60 +19,18 @@ QString num(qint64 v)
     return QString::number(v);
 }
 
-// Rolls back every database it holds that is still in a transaction, unless disarmed.
-class TransactionScope
-{
-  public:
-    explicit TransactionScope(std::initializer_list<db::Database*> dbs)
-    {
-        try {
-            for (db::Database* d : dbs) {
-                if (!d)
-                    continue;
-                d->beginTrans();
-                dbs_.push_back(d);
-            }
-        } catch (...) {
-            rollbackAll();
-            throw;
-        }
-    }
-    ~TransactionScope() { rollbackAll(); }
-    // The main database first: should a later file fail to commit, what that file keeps is only
-    // left over (recorded answers or a picture of a question gone), never what a question needs.
-    void commit()
-    {
-        for (db::Database* d : dbs_)
-            d->commitTrans();
-    }
-    TransactionScope(const TransactionScope&) = delete;
-    TransactionScope& operator=(const TransactionScope&) = delete;
-
-  private:
-    void rollbackAll()
-    {
-        for (db::Database* d : dbs_) {
-            if (d->inTransaction())
-                d->rollback();
-        }
-    }
-    std::vector<db::Database*> dbs_;
-};
-
 db::Value timevopr()
 {
     return db::Value::date(db::Value::zeroDay(), QTime(0, 1, 0));
 }
 
-void storePicture(db::Database& picturesdb, qint32 voprosid, bool editing, const QByteArray& bytes)
+void storePicture(db::Database& picturesdb, qint32 voprosid, const QByteArray& bytes)
 {
     const QString id = num(voprosid);
     picturesdb.execute(QStringLiteral("delete  from voprpici where voprpici.voprosid=") % id, db::option::seeChanges);
-    auto rs = picturesdb.openRecordset(
-        editing
-            ? QStringLiteral("select voprpici.voprosid, voprpici.voprpic from voprpici where voprpici.voprosid=") % id
-            : QStringLiteral("select voprosid, voprpic from voprpici where voprpici.voprosid=") % id,
-        db::RecordsetType::Dynaset, db::option::seeChanges);
+    auto rs =
+        picturesdb.openRecordset(QStringLiteral("select voprosid, voprpic from voprpici where voprpici.voprosid=") % id,
+                                 db::RecordsetType::Dynaset, db::option::seeChanges);
     rs->addNew();
     rs->setValue(QStringLiteral("voprosid"), db::Value(voprosid));
     // The file's bytes as they are: the word-processor copy writes them back out as the same file.
@@ -185,13 +145,18 @@ SaveResult saveQuestion(SaveTarget& t, const SaveRequest& r)
     const LinkPath link = linked ? linkPathFor(r.values.linkShown, t.pathpicture) : LinkPath{};
     res.linkOutsideFolder = linked && !link.inFolder;
 
-    std::unique_ptr<db::Database> pictures;
-    if (r.values.tipvopros == questionkind::picture && r.picture)
-        pictures = t.openPictures();
+    // Every save takes the pictures file, to settle first what a killed save left there: a
+    // picture under the id this question is about to get, or an edit's staged picture.
+    const bool storing = r.values.tipvopros == questionkind::picture && r.picture;
+    std::unique_ptr<db::Database> pictures = t.openPictures();
 
     db::Recordset& qs = *t.questions;
     {
-        TransactionScope tx{&t.maindb, pictures.get()};
+        // The pictures file commits first. An added question's picture is named by nobody until
+        // its question commits; an edit's new picture is staged and put in place only after the
+        // question committed (core/orphans.h), so a kill leaves the old version or the new one.
+        db::Transaction tx{pictures.get(), &t.maindb};
+        core::sweepOrphanPictures(t.maindb, *pictures);
         auto setFields = [&](bool adding) {
             qs.setValue(QStringLiteral("vopros"), db::Value(r.values.vopros));
             qs.setValue(QStringLiteral("tipotvet"), db::Value(qint32(r.values.tipotvet)));
@@ -214,8 +179,6 @@ SaveResult saveQuestion(SaveTarget& t, const SaveRequest& r)
             res.voprosid = qs.value(QStringLiteral("voprosid")).toLong();
             qs.edit();
             setFields(false);
-            if (pictures)
-                storePicture(*pictures, res.voprosid, true, *r.picture);
             qs.update();
         } else {
             if (t.voprcount != 0 && qs.value(QStringLiteral("numvopr")).toLong() != *n)
@@ -225,11 +188,18 @@ SaveResult saveQuestion(SaveTarget& t, const SaveRequest& r)
             // The id of the row being added, taken from the row itself.
             res.voprosid = qs.value(QStringLiteral("voprosid")).toLong();
             qs.update();
-            if (pictures)
-                storePicture(*pictures, res.voprosid, false, *r.picture);
+            if (storing)
+                storePicture(*pictures, res.voprosid, *r.picture);
         }
         recalotvet(t.maindb, t.datvopralotvet, t.datvoprsootvet, res.voprosid, r.values.tipotvet, res.frames);
+        if (storing && r.editing)
+            core::stagePicture(t.maindb, *pictures, res.voprosid, *r.picture);
         tx.commit();
+    }
+    if (storing && r.editing) {
+        db::Transaction swap{*pictures};
+        core::applyStagedPicture(*pictures, res.voprosid);
+        swap.commit();
     }
 
     if (r.editing) {
@@ -252,7 +222,10 @@ void deleteQuestion(db::Database& maindb, db::Database& answersdb, db::Database&
 {
     const QString id = num(questions->value(QStringLiteral("voprosid")).toLong());
     {
-        TransactionScope tx{&maindb, &answersdb, &picturesdb};
+        // The question goes first: killed after its commit, what stays in the other two files is
+        // named by no question, and a deleted question's id is never given again.
+        db::Transaction tx{&maindb, &answersdb, &picturesdb};
+        core::sweepOrphanPictures(maindb, picturesdb);
         questions->deleteCurrent();
         answersdb.execute(QStringLiteral("delete from otveti where otveti.voprosid=") % id, db::option::seeChanges);
         picturesdb.execute(QStringLiteral("delete from voprpici where voprpici.voprosid=") % id,
@@ -270,7 +243,7 @@ bool renumber(db::Database& maindb, db::Recordset& questions)
         return false;
     const QByteArray current = questions.bookmark();
     {
-        TransactionScope tx{&maindb};
+        db::Transaction tx{maindb};
         questions.moveFirst();
         for (qint32 v = 1; !questions.eof(); questions.moveNext(), ++v) {
             // A question that already has its number needs no write.
@@ -409,7 +382,10 @@ int pasteQuestions(db::Database& maindb, db::Database& picturesdb, std::unique_p
         if (between)
             between();
         try {
-            TransactionScope tx{&maindb, &picturesdb};
+            // The copied picture commits before the question that names it, as in a save.
+            db::Transaction tx{&picturesdb, &maindb};
+            if (copied == 0)
+                core::sweepOrphanPictures(maindb, picturesdb);
             db::Recordset& qs = *questions;
             qs.addNew();
             qs.setValue(QStringLiteral("vopros"), orEmpty(source->value(QStringLiteral("vopros"))));
@@ -434,7 +410,7 @@ int pasteQuestions(db::Database& maindb, db::Database& picturesdb, std::unique_p
 
             if (tipvopros == questionkind::picture) {
                 if (const std::optional<QByteArray> pic = readPicture(picturesdb, q))
-                    storePicture(picturesdb, n, false, *pic);
+                    storePicture(picturesdb, n, *pic);
             }
             tx.commit();
         } catch (...) {

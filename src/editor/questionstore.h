@@ -81,10 +81,13 @@ struct SaveResult {
     AnswerFrames frames;            // as stored (empty number boxes became "0")
 };
 
-// Stores the question whole or not at all: every write runs in one transaction on the main
-// database (and one on the pictures database), rolled back when any step fails, which is then
-// raised. Validate first. On success the question set is reopened: on the edited question's
-// former position, or on the last question after an add.
+// Stores the question whole or not at all: every write runs in one transaction over the main
+// and pictures databases, rolled back when any step fails, which is then raised. The pictures
+// file commits first and an edit's new picture is put in place after the question committed
+// (core/orphans.h), so a kill leaves the question as it was or as saved, each with its own
+// picture, once the next save, paste, import or delete has settled what the kill left.
+// Validate first. On success the question set is reopened: on
+// the edited question's former position, or on the last question after an add.
 SaveResult saveQuestion(SaveTarget& target, const SaveRequest& request);
 
 // Reopens the question set after a failed save, on the same position as before it.

@@ -135,7 +135,7 @@ void mnuscenimportClick(frmmenu& w)
         // Painting goes on while the questions are copied; no other command can start meanwhile.
         const ImportResult r = importTest(g.dsn, g.dsn2, exportpath,
                                           [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-        say(QStringLiteral("Из ") + exportpath + QStringLiteral(" успешно импортирован тест: ") + r.scenario);
+        say(importMessage(exportpath, r));
     } catch (const db::Error& e) {
         sayFailure(e);
     }

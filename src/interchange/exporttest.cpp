@@ -4,6 +4,7 @@
 #include "interchange/dberror.h"
 #include "interchange/externaldb.h"
 #include "interchange/helpers.h"
+#include "platform/db/transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,8 +108,8 @@ ExportResult exportTest(const QString& mainPath, const QString& picturesPath, qi
         // the user chose to write over keeps the rights it has.
         ext = createOrOpen(path, db::Engine::FileAccess::OwnerOnly);
         pic = createOrOpen(companion, db::Engine::FileAccess::OwnerOnly);
-        pic->beginTrans();
-        ext->beginTrans();
+        // The companion's pictures are named by the questions of the file: they commit first.
+        db::Transaction tx{pic.get(), ext.get()};
         replaceTable(*pic, externalTable(QStringLiteral("voprpici")));
         for (const ExternalTable& t : externalTables())
             if (QLatin1String(t.name) != QLatin1String("voprpici"))
@@ -214,12 +215,12 @@ ExportResult exportTest(const QString& mainPath, const QString& picturesPath, qi
             auto to = into(*ext, table);
             copyRows(*from, *to);
         }
-        pic->commitTrans();
-        ext->commitTrans();
+        tx.commit();
         // The user carries these files elsewhere: nothing may be left beside them.
         ext->useSingleFile();
         pic->useSingleFile();
     } catch (...) {
+        // What the transaction wrote is taken back by now; a file this export made goes too.
         if (ext)
             ext->close();
         if (pic)

@@ -1,12 +1,15 @@
 #include "interchange/importtest.h"
 
+#include "core/orphans.h"
 #include "interchange/dberror.h"
 #include "interchange/externaldb.h"
 #include "interchange/helpers.h"
 #include "platform/db/engine.h"
+#include "platform/db/transaction.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <vector>
 
 namespace interchange
@@ -16,6 +19,7 @@ namespace
 {
 
 const QString src = QStringLiteral("Ruvidadi.Import");
+constexpr qint32 pictureKind = 2; // tipvopros of a question shown with its picture
 
 using Row = std::vector<db::Value>;
 
@@ -80,6 +84,9 @@ struct External {
     Row scenario;
     Rows questions, answers, items, keys, pictures;
     QHash<qint32, std::vector<int>> answersOf, itemsOf, keysOf;
+    QString companion;
+    ImportResult::Companion companionState = ImportResult::Companion::Read;
+    QString companionFault;
 };
 
 External readExternal(const QString& path)
@@ -120,15 +127,36 @@ External readExternal(const QString& path)
     x.itemsOf = byQuestion(x.items);
     x.keysOf = byQuestion(x.keys);
 
-    // The companion is optional: a file without it brings its test without pictures.
-    const QString companion = companionPath(path);
-    if (QFileInfo(companion).isFile()) {
-        auto pic = ws.openDatabase(companion, false, true);
+    // The companion is optional: a file without it, or with one that cannot be read, brings its
+    // test without pictures, and the final message says so.
+    x.companion = companionPath(path);
+    if (!QFileInfo(x.companion).isFile()) {
+        x.companionState = ImportResult::Companion::Missing;
+        return x;
+    }
+    try {
+        auto pic = ws.openDatabase(x.companion, false, true);
         x.pictures = readAll(*pic, QStringLiteral("select voprpici.voprosid, voprpici.voprpic from voprpici"),
                              {QStringLiteral("voprosid"), QStringLiteral("voprpic")});
         pic->close();
+    } catch (const db::Error& e) {
+        x.companionState = ImportResult::Companion::Unreadable;
+        x.companionFault = e.description();
+        x.pictures = Rows{};
     }
     return x;
+}
+
+// Rows of a list that belong to no question of the file: their voprosid is none of the questions'
+// ids (an id stored in another form than the question's own, say), so nothing takes them.
+int unmatched(const QHash<qint32, std::vector<int>>& byId, const QSet<qint32>& questionIds)
+{
+    int n = 0;
+    for (auto it = byId.cbegin(); it != byId.cend(); ++it) {
+        if (!questionIds.contains(it.key()))
+            n += static_cast<int>(it.value().size());
+    }
+    return n;
 }
 
 db::Recordset& adder(std::unique_ptr<db::Recordset>& rs, db::Database& d, const QString& sql)
@@ -146,13 +174,28 @@ ImportResult importTest(const QString& mainPath, const QString& picturesPath, co
     const External x = readExternal(path);
     db::Workspace& ws = db::Engine::instance().defaultWorkspace();
     auto maindb = ws.openDatabase(mainPath);
+    auto picturesdb = ws.openDatabase(picturesPath);
     ImportResult result;
     result.scenario = x.scenario[0].toText();
+    result.companion = x.companion;
+    result.companionState = x.companionState;
+    result.companionFault = x.companionFault;
+    {
+        QSet<qint32> ids;
+        for (const Row& q : x.questions.rows)
+            ids.insert(x.questions.get(q, "voprosid").toLong());
+        result.answersLeftOut = unmatched(x.answersOf, ids);
+        result.itemsLeftOut = unmatched(x.itemsOf, ids);
+        result.keysLeftOut = unmatched(x.keysOf, ids);
+    }
     // Old question id -> the new ids of the questions that carried it.
     QHash<qint32, std::vector<qint32>> newQuestionIds;
-    bool addedDiscipline = false;
 
-    maindb->beginTrans();
+    // One transaction over both files, the pictures committed first: a kill between the two
+    // commits leaves pictures that no question names (swept by the next spanning write), never a
+    // test without its pictures; a failure anywhere takes back both files.
+    db::Transaction tx{picturesdb.get(), maindb.get()};
+    core::sweepOrphanPictures(*maindb, *picturesdb);
     {
         db::Value placeholder;
         {
@@ -172,7 +215,6 @@ ImportResult importTest(const QString& mainPath, const QString& picturesPath, co
                 rs->setValue(QStringLiteral("disciplina"), db::Value(x.disciplina));
                 result.disciplinaid = rs->value(QStringLiteral("disciplinaid")).toLong();
                 rs->update();
-                addedDiscipline = true;
             } else {
                 result.disciplinaid = rs->value(QStringLiteral("disciplinaid")).toLong();
             }
@@ -204,6 +246,9 @@ ImportResult importTest(const QString& mainPath, const QString& picturesPath, co
             qs.update();
             newQuestionIds[oldId].push_back(newId);
             ++result.questions;
+            const db::Value kind = x.questions.get(q, "tipvopros");
+            if (!kind.isNull() && kind.toLong() == pictureKind)
+                ++result.pictureQuestions;
 
             // Answers and right-hand items in ascending order of their old ids, each pair of ids noted.
             auto copyList = [&](const Rows& list, const std::vector<int>& rows, std::unique_ptr<db::Recordset>& rs,
@@ -223,11 +268,17 @@ ImportResult importTest(const QString& mainPath, const QString& picturesPath, co
                 }
             };
             QHash<qint32, qint32> alotvetmap, sootvetmap; // old id -> new id, the first pair counting
-            copyList(x.answers, x.answersOf.value(oldId), answers, QStringLiteral("select * from alotveti"), "alotvet",
-                     "alnum", "alotvetid", alotvetmap);
+            const std::vector<int> answerRows = x.answersOf.value(oldId);
+            if (answerRows.empty())
+                ++result.withoutAnswers;
+            copyList(x.answers, answerRows, answers, QStringLiteral("select * from alotveti"), "alotvet", "alnum",
+                     "alotvetid", alotvetmap);
             copyList(x.items, x.itemsOf.value(oldId), items, QStringLiteral("select * from sootveti "), "sootvet",
                      "sonum", "sootvetid", sootvetmap);
-            for (int i : x.keysOf.value(oldId)) {
+            const std::vector<int> keyRows = x.keysOf.value(oldId);
+            if (keyRows.empty())
+                ++result.withoutKey;
+            for (int i : keyRows) {
                 const Row& k = x.keys.rows[i];
                 db::Recordset& rs = adder(keys, *maindb, QStringLiteral("select vopr_alotveti.* from vopr_alotveti"));
                 rs.addNew();
@@ -244,42 +295,73 @@ ImportResult importTest(const QString& mainPath, const QString& picturesPath, co
             }
         }
     }
-    maindb->commitTrans();
 
-    if (x.pictures.rows.empty()) {
-        maindb->close();
-        return result;
-    }
-    try {
-        auto picturesdb = ws.openDatabase(picturesPath);
-        picturesdb->beginTrans();
-        {
-            auto rs = picturesdb->openRecordset(QStringLiteral("select * from voprpici"), db::RecordsetType::Dynaset,
-                                                db::option::seeChanges);
-            for (const Row& p : x.pictures.rows) {
-                for (qint32 newId : newQuestionIds.value(x.pictures.get(p, "voprosid").toLong())) {
-                    rs->addNew();
-                    rs->setValue(QStringLiteral("voprosid"), db::Value(newId));
-                    rs->setValue(QStringLiteral("voprpic"), x.pictures.get(p, "voprpic"));
-                    rs->update();
-                    ++result.pictures;
-                }
+    if (!x.pictures.rows.empty()) {
+        auto rs = picturesdb->openRecordset(QStringLiteral("select * from voprpici"), db::RecordsetType::Dynaset,
+                                            db::option::seeChanges);
+        for (const Row& p : x.pictures.rows) {
+            for (qint32 newId : newQuestionIds.value(x.pictures.get(p, "voprosid").toLong())) {
+                rs->addNew();
+                rs->setValue(QStringLiteral("voprosid"), db::Value(newId));
+                rs->setValue(QStringLiteral("voprpic"), x.pictures.get(p, "voprpic"));
+                rs->update();
+                ++result.pictures;
             }
         }
-        picturesdb->commitTrans();
-        picturesdb->close();
-    } catch (const db::Error& e) {
-        // The test goes again with everything that depends on it, so that no half test stays.
-        const db::Error failure = e;
-        maindb->execute(QStringLiteral("delete from scenarii where scenarioid=") + QString::number(result.scenarioid));
-        if (addedDiscipline)
-            maindb->execute(QStringLiteral("delete from disciplini where disciplinaid=") +
-                            QString::number(result.disciplinaid));
-        maindb->close();
-        throw failure;
     }
+    {
+        // Picture questions that found no picture in the companion (or had no companion to look in).
+        QSet<qint32> pictured;
+        for (const Row& p : x.pictures.rows)
+            pictured.insert(x.pictures.get(p, "voprosid").toLong());
+        for (const Row& q : x.questions.rows) {
+            const db::Value kind = x.questions.get(q, "tipvopros");
+            if (!kind.isNull() && kind.toLong() == pictureKind &&
+                !pictured.contains(x.questions.get(q, "voprosid").toLong()))
+                ++result.picturesLeftOut;
+        }
+    }
+    tx.commit();
+    picturesdb->close();
     maindb->close();
     return result;
+}
+
+QString importMessage(const QString& exportpath, const ImportResult& r)
+{
+    QString text = QStringLiteral("Из ") + exportpath + QStringLiteral(" успешно импортирован тест: ") + r.scenario;
+    const QString n = QString::number(r.picturesLeftOut);
+    if (r.picturesLeftOut > 0) {
+        switch (r.companionState) {
+        case ImportResult::Companion::Missing:
+            text += QStringLiteral("\nФайла рисунков ") + r.companion +
+                    QStringLiteral(" нет: вопросы с рисунком импортированы без рисунков (") + n + QStringLiteral(").");
+            break;
+        case ImportResult::Companion::Unreadable:
+            text += QStringLiteral("\nФайл рисунков ") + r.companion + QStringLiteral(" не читается (") +
+                    r.companionFault + QStringLiteral("): вопросы с рисунком импортированы без рисунков (") + n +
+                    QStringLiteral(").");
+            break;
+        case ImportResult::Companion::Read:
+            text += QStringLiteral("\nВ файле рисунков ") + r.companion +
+                    QStringLiteral(" нет рисунков части вопросов с рисунком: они импортированы без рисунков (") + n +
+                    QStringLiteral(").");
+            break;
+        }
+    }
+    if (r.answersLeftOut + r.itemsLeftOut + r.keysLeftOut > 0)
+        text += QStringLiteral("\nСтроки, код вопроса которых не совпал ни с одним вопросом файла (например, код "
+                               "записан текстом), не импортированы: ответов ") +
+                QString::number(r.answersLeftOut) + QStringLiteral(", элементов соответствия ") +
+                QString::number(r.itemsLeftOut) + QStringLiteral(", строк ключа ") + QString::number(r.keysLeftOut) +
+                QStringLiteral(".");
+    if (r.withoutAnswers > 0)
+        text += QStringLiteral("\nВопросов без ответов: ") + QString::number(r.withoutAnswers) +
+                QStringLiteral(" из ") + QString::number(r.questions) + QStringLiteral(".");
+    if (r.withoutKey > 0)
+        text += QStringLiteral("\nВопросов без ключа ответов: ") + QString::number(r.withoutKey) +
+                QStringLiteral(" из ") + QString::number(r.questions) + QStringLiteral(".");
+    return text;
 }
 
 } // namespace interchange

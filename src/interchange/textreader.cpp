@@ -4,6 +4,7 @@
 #include "interchange/helpers.h"
 #include "interchange/testtext.h"
 #include "platform/codepage.h"
+#include "platform/db/transaction.h"
 
 #include <algorithm>
 
@@ -143,10 +144,10 @@ TextReadResult readTestText(db::Database& maindb, qint32 scenarioid, const QByte
     const std::vector<TextQuestion>& qs = parse.questions;
     constexpr size_t batch = 100;
     auto storeRange = [&](size_t from, size_t to, size_t& failed) {
-        maindb.beginTrans();
+        db::Transaction tx{maindb};
         for (failed = from; failed < to; ++failed)
             storeQuestion(maindb, scenarioid, qs[failed]);
-        maindb.commitTrans();
+        tx.commit();
     };
     for (size_t from = 0; from < qs.size(); from += batch) {
         const size_t to = std::min(qs.size(), from + batch);
@@ -156,7 +157,6 @@ TextReadResult readTestText(db::Database& maindb, qint32 scenarioid, const QByte
             r.stored += static_cast<int>(to - from);
             continue;
         } catch (const db::Error& e) {
-            maindb.rollback();
             r.stopLine = qs[std::min(failed, to - 1)].keyLine;
             r.fault = databaseErrorText(e.info());
         }
@@ -170,7 +170,6 @@ TextReadResult readTestText(db::Database& maindb, qint32 scenarioid, const QByte
                 continue;
             }
         } catch (const db::Error& e) {
-            maindb.rollback();
             r.stopLine = qs[failed].keyLine;
             r.fault = databaseErrorText(e.info());
         }

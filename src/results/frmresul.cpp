@@ -222,17 +222,12 @@ void frmresul::cmdresuldelClick()
     const std::optional<DeleteStatements> d = deletionStatements(ids);
     if (!d)
         return;
-    try {
-        maindb_->execute(d->main, db::option::seeChanges);
-    } catch (const db::Error&) {
-        return; // nothing was deleted
-    }
-    try {
-        answersdb_->execute(d->answers, db::option::seeChanges);
-    } catch (const db::Error& e) {
-        // The attempts are gone but their answers stayed: the user has to know. The rows stay
-        // listed, so "Удалить" on them again removes the answers once the database takes it.
-        core::showDatabaseFailure(e);
+    const AttemptDeletionResult r = deleteAttempts(*maindb_, *answersdb_, *d);
+    if (r.outcome != AttemptDeletion::Done) {
+        // Either nothing was deleted, or the attempts went and their answers' commit failed: the
+        // user has to know. The rows stay listed, so "Удалить" on them again finishes the work
+        // once the database takes it.
+        core::showDatabaseFailure(db::Error(r.failure.number, r.failure.description, r.failure.source));
         return;
     }
     try {

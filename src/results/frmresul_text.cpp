@@ -1,6 +1,7 @@
 #include "results/frmresul_text.h"
 
 #include "platform/db/engine.h"
+#include "platform/db/transaction.h"
 #include "platform/regional.h"
 
 #include <cmath>
@@ -208,6 +209,26 @@ std::optional<DeleteStatements> deletionStatements(const QStringList& idCells)
         d.answers += QString::number(*id);
     }
     return d;
+}
+
+AttemptDeletionResult deleteAttempts(db::Database& maindb, db::Database& answersdb, const DeleteStatements& d)
+{
+    AttemptDeletionResult r;
+    try {
+        db::Transaction tx{&maindb, &answersdb};
+        try {
+            maindb.execute(d.main, db::option::seeChanges);
+            answersdb.execute(d.answers, db::option::seeChanges);
+            tx.commit();
+        } catch (const db::Error& e) {
+            r.failure = e.info();
+            r.outcome = tx.committed() > 0 ? AttemptDeletion::AnswersKept : AttemptDeletion::NothingDeleted;
+        }
+    } catch (const db::Error& e) { // the begin
+        r.failure = e.info();
+        r.outcome = AttemptDeletion::NothingDeleted;
+    }
+    return r;
 }
 
 } // namespace results

@@ -4,6 +4,7 @@
 // the cell texts of one attempt, the ordering clause, the column widths of the views and the
 // deletion statements.
 
+#include "platform/db/engine.h"
 #include "platform/db/value.h"
 
 #include "results/mark.h"
@@ -73,5 +74,19 @@ struct DeleteStatements {
 // One statement per database over the ids of the selected rows, in row order; nothing when the
 // list is empty or a cell holds no whole number, so no statement is sent on a doubtful id.
 std::optional<DeleteStatements> deletionStatements(const QStringList& idCells);
+
+// Runs the two statements in one transaction over both files, the attempts committed first: a
+// kill between the two commits leaves answers whose attempt is gone, which no window shows and
+// whose oprosid the main database never gives again, never an attempt without its answers.
+enum class AttemptDeletion {
+    Done,
+    NothingDeleted, // a failure before the first commit: both files as they were
+    AnswersKept,    // the attempts went, their answers' commit failed (`failure` says why)
+};
+struct AttemptDeletionResult {
+    AttemptDeletion outcome = AttemptDeletion::Done;
+    db::ErrorInfo failure;
+};
+AttemptDeletionResult deleteAttempts(db::Database& maindb, db::Database& answersdb, const DeleteStatements& d);
 
 } // namespace results

@@ -1,7 +1,9 @@
 // The question editor's database work without its window: the number shift and the save as one
 // transaction, the link path, the delete across the three files, renumbering, memory and paste.
 
+#include "core/orphans.h"
 #include "editor/questionstore.h"
+#include "platform/db/transaction.h"
 #include "support/editorbank.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +261,74 @@ TEST_F(Questions, PictureBytesStoredAndReadBackByteForByte)
     saveQuestion(t, again);
     EXPECT_EQ(readPicture(*pics, res.voprosid), bytes);
     EXPECT_EQ(Bank::rows(*pics, QStringLiteral("select count(*) from voprpici")), QStringList({"1"}));
+}
+
+// A save killed after its picture committed and before its question did leaves a picture under
+// the id that the main database gives again; the next add and paste must not take it as theirs.
+TEST_F(Questions, APictureLeftUnderTheNextIdIsNotTakenByTheNextQuestion)
+{
+    bank.addQuestion(scen, 1, QStringLiteral("q1"));
+    const qint32 kept = bank.addQuestion(scen, 2, QStringLiteral("q2"), 1, questionkind::picture);
+    bank.addPicture(kept, QByteArray("kept"));
+    const qint32 memorised = bank.addQuestion(bank.addTest(QStringLiteral("Источник")), 1, QStringLiteral("в памяти"));
+    auto next = [&] { return bank.mainValue(QStringLiteral("select max(voprosid) from voprosi")) + 1; };
+    auto pics = bank.pictures();
+    for (const char* how : {"add", "paste"}) {
+        SCOPED_TRACE(how);
+        const qint32 id = next();
+        bank.addPicture(id, QByteArray("left over"));
+        bank.addPicture(id + 1000, QByteArray("left over too"));
+        open();
+        qint32 added = 0;
+        if (QLatin1String(how) == QLatin1String("add")) {
+            at(2);
+            SaveTarget t = target();
+            added = saveQuestion(t, request(QStringLiteral("новый"), QStringLiteral("3"), false)).voprosid;
+        } else {
+            ASSERT_EQ(pasteQuestions(*maindb, *pics, questions, voprcount, scen, {memorised}, {}), 1);
+            added = next() - 1;
+        }
+        EXPECT_EQ(added, id);
+        EXPECT_FALSE(readPicture(*pics, added));
+        EXPECT_FALSE(readPicture(*pics, id + 1000));
+        EXPECT_EQ(readPicture(*pics, kept), QByteArray("kept"));
+    }
+}
+
+// An edit that replaces a picture, killed between its two files' commits, leaves the new picture
+// staged; the next save puts it in place when the question was committed as edited, and drops it
+// when the question stayed as it was.
+TEST_F(Questions, AStagedPictureIsFinishedOrDroppedByTheNextSave)
+{
+    const qint32 q = bank.addQuestion(scen, 1, QStringLiteral("q1"), 1, questionkind::picture);
+    bank.addItem(QStringLiteral("alotveti"), q, QStringLiteral("ответ"), 1);
+    bank.addPicture(q, QByteArray("old"));
+    for (const bool committed : {true, false}) {
+        SCOPED_TRACE(committed ? "question committed" : "question not committed");
+        {
+            auto m = bank.main();
+            auto pics = bank.pictures();
+            db::Transaction tx{pics.get(), m.get()};
+            m->execute(QStringLiteral("update voprosi set vopros='правлен' where voprosid=%1").arg(q));
+            core::stagePicture(*m, *pics, q, QByteArray("new"));
+            if (committed) {
+                tx.commit();
+            } else {
+                // Killed after the pictures' commit: the main database takes its work back.
+                pics->commitTrans();
+            }
+        }
+        open();
+        at(1);
+        SaveTarget t = target();
+        saveQuestion(t, request(QStringLiteral("ещё"), QStringLiteral("2"), false));
+        auto pics = bank.pictures();
+        EXPECT_EQ(readPicture(*pics, q), committed ? QByteArray("new") : QByteArray("old"));
+        EXPECT_EQ(Bank::rows(*pics, QStringLiteral("select count(*) from voprpici where voprosid < 0")),
+                  QStringList({"0"}));
+        bank.main()->execute(QStringLiteral("update voprosi set vopros='q1' where voprosid=%1").arg(q));
+        bank.pictures()->execute(QStringLiteral("update voprpici set voprpic='old' where voprosid=%1").arg(q));
+    }
 }
 
 TEST_F(Questions, DeleteRemovesAnswersRecordedAnswersAndPicture)

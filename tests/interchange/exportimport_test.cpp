@@ -408,3 +408,93 @@ TEST_F(ExportImport, ExportedFilesTravelAloneEvenAfterTheImportReadThem)
 }
 
 } // namespace
+
+// What an import leaves out is named in its final message, after the success line.
+TEST_F(ExportImport, TheFinalMessageSaysWhatWasLeftOut)
+{
+    struct Case {
+        const char* situation;
+        std::function<void(const QString& external)> damage;
+        interchange::ImportResult::Companion companion;
+        int picturesLeftOut; // the fixture's second picture question never had a picture
+        int withoutAnswers;  // the fixture has one question without answers
+        int answersLeftOut;
+        QStringList sentences;
+    };
+    const Case cases[] = {
+        {"as exported",
+         [](const QString&) {},
+         interchange::ImportResult::Companion::Read,
+         1,
+         1,
+         0,
+         {QStringLiteral("нет рисунков части вопросов с рисунком: они импортированы без рисунков (1)."),
+          QStringLiteral("Вопросов без ответов: 1 из 6.")}},
+        {"companion missing",
+         [](const QString& p) { db::Engine::removeDatabaseFile(interchange::companionPath(p)); },
+         interchange::ImportResult::Companion::Missing,
+         2,
+         1,
+         0,
+         {QStringLiteral(" нет: вопросы с рисунком импортированы без рисунков (2).")}},
+        {"companion not a database",
+         [](const QString& p) {
+             db::Engine::removeDatabaseFile(interchange::companionPath(p));
+             QFile f(interchange::companionPath(p));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(4096, 'x'));
+         },
+         interchange::ImportResult::Companion::Unreadable,
+         2,
+         1,
+         0,
+         {QStringLiteral(" не читается ("), QStringLiteral("): вопросы с рисунком импортированы без рисунков (2).")}},
+        {"question ids of answers and key rows stored as text",
+         [](const QString& p) {
+             RawFile raw(p, false);
+             for (const char* t : {"alotveti", "sootveti", "vopr_alotveti"})
+                 raw.exec(QStringLiteral("UPDATE %1 SET voprosid = 'код ' || voprosid").arg(QLatin1String(t)));
+         },
+         interchange::ImportResult::Companion::Read,
+         1,
+         6,
+         -1, // every answer of the file
+         {QStringLiteral("не совпал ни с одним вопросом файла (например, код записан текстом), не импортированы: "
+                         "ответов "),
+          QStringLiteral("Вопросов без ответов: 6 из 6."), QStringLiteral("Вопросов без ключа ответов: 6 из 6.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        const QString p = target(QString::fromLatin1(c.situation).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                                 QStringLiteral(".mdb"));
+        exportDemo(p);
+        const int answers = RawFile(p).rows(QStringLiteral("SELECT count(*) FROM alotveti")).first().first().toInt();
+        c.damage(p);
+        const interchange::ImportResult r = interchange::importTest(files.main, files.pictures, p);
+        EXPECT_EQ(r.companionState, c.companion);
+        EXPECT_EQ(r.pictureQuestions, 2);
+        EXPECT_EQ(r.picturesLeftOut, c.picturesLeftOut);
+        EXPECT_EQ(r.pictures, 2 - c.picturesLeftOut);
+        EXPECT_EQ(r.withoutAnswers, c.withoutAnswers);
+        EXPECT_EQ(r.answersLeftOut, c.answersLeftOut < 0 ? answers : c.answersLeftOut);
+        const QString m = interchange::importMessage(p, r);
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Из ") + p + QStringLiteral(" успешно импортирован тест: ") +
+                                 r.scenario + QLatin1Char('\n')))
+            << m.toStdString();
+        for (const QString& s : c.sentences)
+            EXPECT_TRUE(m.contains(s)) << m.toStdString();
+        if (c.companion != interchange::ImportResult::Companion::Read)
+            EXPECT_TRUE(m.contains(interchange::companionPath(p))) << m.toStdString();
+    }
+}
+
+TEST_F(ExportImport, AWholeImportGetsThePlainMessage)
+{
+    interchange::ImportResult r;
+    r.scenario = QStringLiteral("Тест");
+    r.questions = 3;
+    r.pictureQuestions = 1;
+    r.pictures = 1;
+    EXPECT_EQ(interchange::importMessage(QStringLiteral("/m/x.mdb"), r),
+              QStringLiteral("Из /m/x.mdb успешно импортирован тест: Тест"));
+}

@@ -299,10 +299,11 @@ class tst_frmresul : public QObject
         QCOMPARE(bank->count(bank->main(), QStringLiteral("oprosi")), 5);
     }
 
-    void answersLeftBehindAreReported()
+    void aFailedDeletionOfAnswersDeletesNothingAndIsReported()
     {
         bank->answer(data.ids[1], 1, {1}, Value(), 1);
-        // The answers database has lost its table: the attempts go, their answers cannot.
+        // The answers database has lost its table: the answers cannot go, so neither do the
+        // attempts.
         bank->answers().deleteTableDef(QStringLiteral("otveti"));
         ui::ScopedPrompt prompt;
         prompt->answerMessage(ui::Answer::Ok);
@@ -311,7 +312,7 @@ class tst_frmresul : public QObject
         QCOMPARE(prompt->messages().size(), 1);
         QVERIFY(prompt->messages()[0].text.contains(QStringLiteral("Номер:")));
         QVERIFY(prompt->messages()[0].text.contains(QStringLiteral("Описание:")));
-        QCOMPARE(bank->count(bank->main(), QStringLiteral("oprosi")), 4);
+        QCOMPARE(bank->count(bank->main(), QStringLiteral("oprosi")), 5);
         // The list is filled again only after both deletions went through: the attempt stays
         // listed for another try.
         QCOMPARE(w->resulcount(), 5);

@@ -1,6 +1,7 @@
 #include "app/mkdb/demoattempts.h"
 
 #include "platform/db/engine.h"
+#include "platform/db/transaction.h"
 
 #include <QDate>
 #include <QTime>
@@ -158,11 +159,9 @@ void addReviewAttempts(const core::SystemFiles& files)
     db::Workspace& ws = db::Engine::instance().defaultWorkspace();
     auto m = ws.openDatabase(files.main);
     auto answers = ws.openDatabase(files.answers);
-    m->beginTrans();
-    answers->beginTrans();
+    db::Transaction tx{answers.get(), m.get()}; // the answers before the attempts that name them
     addReviewAttempts(*m, *answers);
-    m->commitTrans();
-    answers->commitTrans();
+    tx.commit();
 }
 
 } // namespace demobank

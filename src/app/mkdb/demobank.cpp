@@ -1,6 +1,7 @@
 #include "app/mkdb/demobank.h"
 
 #include "platform/db/engine.h"
+#include "platform/db/transaction.h"
 
 #include <QDate>
 #include <QTime>
@@ -336,9 +337,9 @@ void fillDemoBank(const core::SystemFiles& files, const QString& ownerPassword)
     auto m = ws.openDatabase(files.main);
     auto answers = ws.openDatabase(files.answers);
 
-    // Each file gets the whole bank or, when something fails, nothing of it.
-    m->beginTrans();
-    answers->beginTrans();
+    // The whole bank or, when something fails, nothing of it; the answers commit before the
+    // attempts that name them.
+    db::Transaction tx{answers.get(), m.get()};
     Made made;
     addDisciplinesAndTests(*m, made);
     addQuestions(*m, made);
@@ -346,8 +347,7 @@ void fillDemoBank(const core::SystemFiles& files, const QString& ownerPassword)
     addAccess(*m, made);
     addAttemptStatusTexts(*m);
     addAttempts(*m, *answers, made);
-    m->commitTrans();
-    answers->commitTrans();
+    tx.commit();
 }
 
 } // namespace demobank
