@@ -62,6 +62,8 @@ class Stations : public dbtest::SystemFilesTest, public ::testing::WithParamInte
         {
             RawFile m(files.main, false);
             RawFile a(files.answers, false);
+            m.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            a.exec(QStringLiteral("BEGIN IMMEDIATE"));
             for (int i = 0; i < 40; ++i) {
                 m.exec(QStringLiteral("INSERT INTO oprosi (polsovatelid, scenarioid, prerivan, ncomputer, zachet) "
                                       "VALUES (2, 1, 1, 'deleted', printf('%.200c', 'z'))"));
@@ -75,6 +77,8 @@ class Stations : public dbtest::SystemFilesTest, public ::testing::WithParamInte
                            .arg(round));
                 ids << id;
             }
+            m.exec(QStringLiteral("COMMIT"));
+            a.exec(QStringLiteral("COMMIT"));
         }
         const std::optional<results::DeleteStatements> d = results::deletionStatements(ids);
         ASSERT_TRUE(d);
@@ -102,7 +106,8 @@ TEST_P(Stations, LoseNothingWhileTheDatabasesAreCompactedAndAttemptsDeleted)
     QStringList compactionFailures;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 3000) {
+    // At least two rounds, however slow the machine: the second finds the backups of the first.
+    while (t.elapsed() < 3000 || rounds < 2) {
         addAndDeleteAttempts(rounds);
         for (const auto& target : targets) {
             try {
@@ -137,7 +142,6 @@ TEST_P(Stations, LoseNothingWhileTheDatabasesAreCompactedAndAttemptsDeleted)
         EXPECT_GT(attempts, 0) << s.name.toStdString();
     }
     EXPECT_EQ(compactionFailures, QStringList());
-    EXPECT_GT(rounds, 1);
 
     RawFile m(files.main);
     RawFile a(files.answers);
