@@ -132,16 +132,18 @@ int main(int argc, char** argv)
         double ours = 1e30, raw = 1e30;
         for (int round = 0; round < 3; ++round) {
             copies(".round");
-            ours = std::min(ours, timed([&] {
+            const double o = timed([&] {
                 for (const auto& t : targets)
                     interchange::compactOne(t);
-            }));
+            });
             restore(".round");
-            raw = std::min(raw, timed([&] {
+            const double r = timed([&] {
                 for (const auto& t : targets)
                     rawCompaction(t.path, t.backup());
-            }));
+            });
             restore(".round");
+            ours = std::min(ours, o);
+            raw = std::min(raw, r);
         }
         figures.push_back({name, ours, raw});
     };
