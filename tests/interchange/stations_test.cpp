@@ -1,7 +1,9 @@
-// Testing stations at work while the administrator compacts the databases and deletes attempts:
+// Testing stations at work while the administrator compacts the databases, deletes attempts and
+// saves questions:
 // every station is a program of its own (ruvidadi-test-station) that knows nothing of ours but the
 // files' layout, as the stations of a computer lab do.
 
+#include "editor/questionstore.h"
 #include "interchange/compaction.h"
 #include "interchangefixture.h"
 #include "results/frmresul_text.h"
@@ -93,12 +95,33 @@ class Stations : public dbtest::SystemFilesTest, public ::testing::WithParamInte
         }
     }
 
+    // A new picture question of the test without questions, as the editor saves one: the
+    // question in the main database, its picture in the pictures database.
+    void saveAQuestion(int round)
+    {
+        auto ws = db::Engine::instance().commandWorkspace();
+        auto maindb = ws->openDatabase(files.main);
+        auto questions = editor::openQuestionSet(*maindb, editor::questionSetSql(emptyTest));
+        int voprcount = editor::countQuestions(*questions);
+        editor::DynasetSource answers(*maindb), items(*maindb);
+        editor::SaveTarget target{*maindb,   questions, voprcount,
+                                  answers,   items,     [&] { return ws->openDatabase(files.pictures); },
+                                  emptyTest, dir.path()};
+        editor::SaveRequest r;
+        r.values.vopros = QStringLiteral("Вопрос %1").arg(round);
+        r.values.numvopr = QString::number(round + 1);
+        r.values.tipvopros = editor::questionkind::picture;
+        r.frames.single[0] = {QStringLiteral("ответ"), true, QStringLiteral("1")};
+        r.picture = everyByte(round + 1);
+        editor::saveQuestion(target, r);
+    }
+
     std::vector<Station> stations;
 };
 
 } // namespace
 
-TEST_P(Stations, LoseNothingWhileTheDatabasesAreCompactedAndAttemptsDeleted)
+TEST_P(Stations, LoseNothingWhileTheAdministratorCompactsDeletesAndSaves)
 {
     startStations(3000);
     const auto targets = interchange::compactionTargets(files.main, files.answers, files.pictures);
@@ -109,6 +132,9 @@ TEST_P(Stations, LoseNothingWhileTheDatabasesAreCompactedAndAttemptsDeleted)
     // At least two rounds, however slow the machine: the second finds the backups of the first.
     while (t.elapsed() < 3000 || rounds < 2) {
         addAndDeleteAttempts(rounds);
+        // The engine would put a file nobody else holds into WAL mode.
+        if (walMode())
+            saveAQuestion(rounds);
         for (const auto& target : targets) {
             try {
                 (void)interchange::compactOne(target);
@@ -159,6 +185,21 @@ TEST_P(Stations, LoseNothingWhileTheDatabasesAreCompactedAndAttemptsDeleted)
               QList<QStringList>({{"0"}}));
     EXPECT_EQ(a.rows(QStringLiteral("SELECT count(*) FROM otveti WHERE coalesce(textotvet, '') NOT LIKE 'station-%'")),
               QList<QStringList>({{"17"}}));
+    if (walMode()) {
+        // Every question saved, each with its picture.
+        QStringList saved, pictures;
+        for (const QStringList& r : m.rows(QStringLiteral("SELECT voprosid, vopros FROM voprosi WHERE scenarioid = %1 "
+                                                          "ORDER BY numvopr")
+                                               .arg(emptyTest)))
+            saved << r[1] + QLatin1Char(' ') +
+                         RawFile(files.pictures)
+                             .rows(QStringLiteral("SELECT length(voprpic) FROM voprpici WHERE voprosid = ") + r[0])
+                             .value(0)
+                             .value(0);
+        for (int i = 0; i < rounds; ++i)
+            pictures << QStringLiteral("Вопрос %1 %2").arg(i).arg(256 * (i + 1));
+        EXPECT_EQ(saved, pictures);
+    }
     for (const auto& target : targets)
         for (const QString& f : {target.path, target.backup()})
             EXPECT_EQ(RawFile(f).rows(QStringLiteral("PRAGMA integrity_check")), QList<QStringList>({{"ok"}}))
