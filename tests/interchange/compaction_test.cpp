@@ -234,19 +234,23 @@ TEST_P(CompactionModes, TheBackupTakesTheSourcesModeAndTheDatabaseKeepsItsFile)
     const mode_t oldMask = ::umask(022);
     for (const QString& f : {files.main, files.answers, files.pictures})
         ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), mode), 0);
-    struct stat before {
-    };
+    struct stat before = {};
     ASSERT_EQ(::stat(QFile::encodeName(files.main).constData(), &before), 0);
     {
         // Room to give back, so that the file is rebuilt.
         RawFile f(files.main, false);
-        f.exec(QStringLiteral("DELETE FROM oprosi"));
+        f.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+                           "INSERT INTO scenarii(scenario, scencomment) SELECT 'Пусто', printf('%.2000c', 'x') FROM n; "
+                           "DELETE FROM scenarii WHERE scenario = 'Пусто'"));
+        ASSERT_NE(f.rows(QStringLiteral("PRAGMA freelist_count")), QList<QStringList>({{"0"}}));
     }
     run();
+    EXPECT_EQ(RawFile(files.main).rows(QStringLiteral("PRAGMA freelist_count")), QList<QStringList>({{"0"}}));
     ::umask(oldMask);
     for (const auto& t : targets()) {
-        struct stat live {
-        }, backup{};
+        struct stat live = {};
+        struct stat backup = {};
         ASSERT_EQ(::stat(QFile::encodeName(t.path).constData(), &live), 0);
         ASSERT_EQ(::stat(QFile::encodeName(t.backup()).constData(), &backup), 0);
         EXPECT_EQ(live.st_mode & 07777, mode) << t.path.toStdString();
@@ -254,8 +258,7 @@ TEST_P(CompactionModes, TheBackupTakesTheSourcesModeAndTheDatabaseKeepsItsFile)
         EXPECT_EQ(backup.st_uid, live.st_uid);
         EXPECT_EQ(backup.st_gid, live.st_gid);
     }
-    struct stat after {
-    };
+    struct stat after = {};
     ASSERT_EQ(::stat(QFile::encodeName(files.main).constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_dev, before.st_dev);

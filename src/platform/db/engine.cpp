@@ -254,8 +254,7 @@ void Engine::copyDatabase(const QString& source, const QString& destination)
     // The copy is made private, then given the source's owner, group and mode before any data goes
     // in: a file that holds examinees' passwords and answer keys is never readable by more
     // people than the source is, not even for a moment.
-    struct stat st {
-    };
+    struct stat st = {};
     if (::stat(QFile::encodeName(from).constData(), &st) != 0)
         fail::fileNotFound(source, src);
     {

@@ -40,8 +40,7 @@ class Compaction : public SystemFilesTest
 
 struct stat statOf(const QString& path)
 {
-    struct stat st {
-    };
+    struct stat st = {};
     ::stat(QFile::encodeName(path).constData(), &st);
     return st;
 }
