@@ -201,7 +201,7 @@ void mnutoolsbdcompactClick(frmmenu& w)
 {
     const core::Globals& g = core::globals();
     const std::vector<CompactionTarget> targets = compactionTargets(g.dsn, g.dsn1, g.dsn2);
-    std::vector<CompactionOutcome> outcomes;
+    size_t compacted = 0;
     QString failure;
     const bool hadMaindb = w.maindb() != nullptr;
     {
@@ -210,11 +210,13 @@ void mnutoolsbdcompactClick(frmmenu& w)
             ~Hourglass() { w.setHourglass(false); }
         } hourglass{w};
         w.setHourglass(true);
-        // The engine compacts only a file that nobody holds open, this program included.
+        // Stations may hold the files; this program lets go of its own, so that no record set of
+        // its own stands in the way of the rebuild.
         w.releaseMaindb();
         for (const CompactionTarget& t : targets) {
             try {
-                outcomes.push_back(compactOne(t));
+                compactOne(t);
+                ++compacted;
             } catch (const db::Error& e) {
                 failure = QStringLiteral("База данных ") + t.path + QStringLiteral(" не сжата.\n") +
                           databaseErrorText(e.info());
@@ -225,12 +227,12 @@ void mnutoolsbdcompactClick(frmmenu& w)
             w.reopenMaindb();
     }
     if (!failure.isEmpty()) {
-        if (!outcomes.empty())
-            failure = compactionMessage(targets, outcomes) + QLatin1Char('\n') + failure;
+        if (compacted > 0)
+            failure = compactionMessage(targets, compacted) + QLatin1Char('\n') + failure;
         say(failure);
         return;
     }
-    say(compactionMessage(targets, outcomes));
+    say(compactionMessage(targets, compacted));
 }
 
 } // namespace

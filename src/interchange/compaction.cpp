@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace interchange
 {
@@ -40,73 +42,74 @@ std::vector<CompactionTarget> compactionTargets(const QString& dsn, const QStrin
             {dsn2, QStringLiteral("VOPRPICI_BACKUP.MDB")}};
 }
 
-CompactionOutcome compactOne(const CompactionTarget& t, const std::function<void()>& beforeCopyTakesName)
+void compactOne(const CompactionTarget& t, const std::function<void(CompactionStep)>& beforeStep)
 {
+    const auto step = [&](CompactionStep s) {
+        if (beforeStep)
+            beforeStep(s);
+    };
     const QString compacted = t.compacted();
     const QString backup = t.backup();
-    // Left by a run that failed between the compaction and the renames; the engine would refuse
+    // The configured names may differ in letter case from the files on disk.
+    const QString earlierBackup = platform::resolveNameCase(backup);
+    const bool hasEarlierBackup = QFileInfo::exists(earlierBackup);
+    if (hasEarlierBackup && platform::fileNameOf(earlierBackup).toUpper() != t.fixedBackupName)
+        fileFailure(QStringLiteral("Файл %1 не является резервной копией этой базы данных и не заменен; база данных "
+                                   "оставлена как была."),
+                    earlierBackup);
+
+    step(CompactionStep::RemoveStrayCopy);
+    // Left by a run that was cut off before its copy became the backup; the engine would refuse
     // to write over it, in this run and every later one.
     db::Engine::removeDatabaseFile(compacted);
 
-    std::unique_ptr<db::Engine::SourceHold> hold;
-    try {
-        hold = db::Engine::instance().compactDatabaseHeld(t.path, compacted);
-    } catch (const db::Error& e) {
-        if (e.number() == db::err::fileInUse)
-            return CompactionOutcome::HeldElsewhere;
-        throw;
-    }
-    // The configured names may differ in letter case from the files on disk.
-    const QString file = platform::resolveNameCase(t.path);
-    const QString oldBackup = platform::resolveNameCase(backup);
-    if (QFileInfo::exists(oldBackup) && platform::fileNameOf(oldBackup).toUpper() == t.fixedBackupName) {
-        if (!QFile::remove(oldBackup)) {
-            db::Engine::removeDatabaseFile(compacted);
-            fileFailure(
-                QStringLiteral("Не удалось удалить прежнюю резервную копию %1; база данных оставлена как была."),
-                oldBackup);
-        }
-        db::Engine::removeDatabaseFile(oldBackup);
-    }
-    if (!QFile::rename(file, backup)) {
+    step(CompactionStep::Copy);
+    db::Engine::instance().copyDatabase(t.path, compacted);
+
+    step(CompactionStep::ReplaceBackup);
+    // Journal or log files beside the earlier backup would be taken for the new one's.
+    for (const char* sidecar : {"-wal", "-shm", "-journal"})
+        QFile::remove(backup + QLatin1String(sidecar));
+    if (::rename(QFile::encodeName(compacted).constData(), QFile::encodeName(backup).constData()) != 0) {
         db::Engine::removeDatabaseFile(compacted);
-        fileFailure(QStringLiteral("Не удалось переименовать %1 в резервную копию; база данных оставлена как была."),
-                    t.path);
+        fileFailure(QStringLiteral("Не удалось сохранить резервную копию %1; база данных оставлена как была."), backup);
     }
-    if (beforeCopyTakesName)
-        beforeCopyTakesName();
-    if (!QFile::rename(compacted, file)) {
-        QFile::rename(backup, file);
-        db::Engine::removeDatabaseFile(compacted);
-        fileFailure(QStringLiteral("Не удалось поставить сжатую копию на место %1; база данных оставлена как была."),
-                    t.path);
+
+    step(CompactionStep::SyncFolder);
+    {
+        const int folder =
+            ::open(QFile::encodeName(QFileInfo(backup).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool synced = folder >= 0 && ::fsync(folder) == 0;
+        if (folder >= 0)
+            ::close(folder);
+        if (!synced)
+            fileFailure(QStringLiteral("Не удалось записать на диск резервную копию %1; база данных оставлена как "
+                                       "была."),
+                        backup);
     }
-    hold->release();
-    return CompactionOutcome::Compacted;
+
+    step(CompactionStep::RemoveOtherBackup);
+    if (hasEarlierBackup && earlierBackup != backup)
+        db::Engine::removeDatabaseFile(earlierBackup);
+
+    step(CompactionStep::CompactInPlace);
+    db::Engine::instance().compactInPlace(t.path);
+    step(CompactionStep::Done);
 }
 
-QString compactionMessage(const std::vector<CompactionTarget>& t, const std::vector<CompactionOutcome>& outcomes)
+QString compactionMessage(const std::vector<CompactionTarget>& t, size_t compacted)
 {
-    bool all = outcomes.size() == t.size();
-    for (CompactionOutcome o : outcomes)
-        all = all && o == CompactionOutcome::Compacted;
-    if (all && t.size() == 3)
+    if (compacted == 3 && t.size() == 3)
         return QStringLiteral("Базы данных: ") + t[0].path + QStringLiteral(" , ") + t[1].path + QStringLiteral(" и ") +
                t[2].path +
                QStringLiteral(" успешно сжаты. На всякий случай, исходные базы данных сохранены под именами: ") +
                t[0].backup() + QStringLiteral(" , ") + t[1].backup() + QStringLiteral(" и ") + t[2].backup() +
                QStringLiteral(".");
     QStringList lines;
-    for (size_t i = 0; i < outcomes.size() && i < t.size(); ++i) {
-        if (outcomes[i] == CompactionOutcome::Compacted)
-            lines << QStringLiteral("База данных ") + t[i].path +
-                         QStringLiteral(" успешно сжата; исходная база данных сохранена под именем ") + t[i].backup() +
-                         QStringLiteral(".");
-        else
-            lines << QStringLiteral("База данных ") + t[i].path +
-                         QStringLiteral(" открыта другой программой (например, станцией тестирования) и оставлена без "
-                                        "изменений. Сожмите её, когда её никто не использует.");
-    }
+    for (size_t i = 0; i < compacted && i < t.size(); ++i)
+        lines << QStringLiteral("База данных ") + t[i].path +
+                     QStringLiteral(" успешно сжата; исходная база данных сохранена под именем ") + t[i].backup() +
+                     QStringLiteral(".");
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -261,15 +261,44 @@ class tst_interchangecommands : public QObject
         (*prompt)->answerMessage(ui::Answer::Ok);
         QVERIFY(choose(w, QStringLiteral("mnutoolsbdcompact")));
         const QString text = (*prompt)->messageTexts().value(0);
-        QVERIFY2(text.contains(bank->files().answers + QStringLiteral(" открыта другой программой")), qPrintable(text));
-        QVERIFY2(text.contains(bank->files().main + QStringLiteral(" успешно сжата")), qPrintable(text));
+        QVERIFY2(text.startsWith(QStringLiteral("Базы данных: ")), qPrintable(text));
         QVERIFY(w->maindb());
+        // The station goes on writing into the configured file.
+        station.write("INSERT INTO otveti (oprosid, voprosid, itog) VALUES (1, 1, 1);\n.quit\n");
         station.closeWriteChannel();
         QVERIFY(station.waitForFinished(10000));
-        // Once the station has let go, the next run compacts all three.
+        sqlite3* raw = nullptr;
+        QCOMPARE(
+            sqlite3_open_v2(QFile::encodeName(bank->files().answers).constData(), &raw, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT count(*) FROM otveti", -1, &count, nullptr);
+        QCOMPARE(sqlite3_step(count), SQLITE_ROW);
+        QCOMPARE(sqlite3_column_int(count, 0), 18);
+        sqlite3_finalize(count);
+        sqlite3_close(raw);
+    }
+
+    void aCompactionThatFailsNamesTheFileAndWhatWasDone()
+    {
+        core::frmmenu* w = chosen(QStringLiteral("Основы информатики"));
+        QVERIFY(w && w->maindb());
+        // A folder where the answers database's backup would go.
+        const QString backup = bank->files().answers.left(bank->files().answers.size() - 4) + "_backup.mdb";
+        QVERIFY(QDir().mkpath(backup + QStringLiteral("/inside")));
         (*prompt)->answerMessage(ui::Answer::Ok);
         QVERIFY(choose(w, QStringLiteral("mnutoolsbdcompact")));
-        QVERIFY((*prompt)->messageTexts().value(1).startsWith(QStringLiteral("Базы данных: ")));
+        const QStringList lines = (*prompt)->messageTexts().value(0).split(u'\n');
+        QVERIFY2(lines.size() == 5, qPrintable(lines.join(u'|')));
+        QVERIFY2(
+            lines[0].startsWith(QStringLiteral("База данных ") + bank->files().main + QStringLiteral(" успешно сжата")),
+            qPrintable(lines[0]));
+        QCOMPARE(lines[1], QStringLiteral("База данных ") + bank->files().answers + QStringLiteral(" не сжата."));
+        QVERIFY2(lines[2].startsWith(QStringLiteral("Описание:")) && lines[2].contains(backup), qPrintable(lines[2]));
+        QVERIFY(w->maindb());
+        QVERIFY(QFileInfo::exists(bank->files().answers));
+        QVERIFY(!QFileInfo::exists(bank->files().answers.left(bank->files().answers.size() - 4) + "_c.mdb"));
+        QVERIFY(QDir(backup).removeRecursively());
     }
 
     void compactionLeavesTheRatingCaptionsAsTheyWere()

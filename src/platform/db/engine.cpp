@@ -12,8 +12,10 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -207,43 +209,25 @@ struct FileDescriptor {
     }
 };
 
-// Copies the first `length` bytes of `in` into `out`, in the kernel where it can (no pass through
-// this program's memory, and a shared extent where the file system offers one).
-bool copyBytes(int in, int out, qint64 length)
+// A connection to one of our databases as any testing station has one: the file stays open to
+// every other program, and each statement waits for the locks SQLite itself takes.
+void openShared(RawHandle& h, const QString& source, const QString& file, const QString& user)
 {
-    loff_t inAt = 0;
-    loff_t outAt = 0;
-    while (inAt < length) {
-        const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt, static_cast<size_t>(length - inAt), 0);
-        if (n > 0)
-            continue;
-        if (n == 0)
-            return false;
-        if (errno == EINTR)
-            continue;
-        // Between file systems, or on ones that cannot: copied here instead.
-        if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL)
-            return false;
-        std::vector<char> buffer(1 << 20);
-        while (inAt < length) {
-            const ssize_t r = ::pread(in, buffer.data(), std::min<qint64>(buffer.size(), length - inAt), inAt);
-            if (r < 0 && errno == EINTR)
-                continue;
-            if (r <= 0)
-                return false;
-            for (ssize_t done = 0; done < r;) {
-                const ssize_t w = ::pwrite(out, buffer.data() + done, r - done, outAt);
-                if (w < 0 && errno == EINTR)
-                    continue;
-                if (w <= 0)
-                    return false;
-                done += w;
-                outAt += w;
-            }
-            inAt += r;
-        }
-    }
-    return true;
+    const QString src = fail::srcEngine;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h.db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr) != SQLITE_OK)
+        fail::fromSqlite(h.db, sqlite3_errcode(h.db), src, source);
+    sqlite3_busy_timeout(h.db, lite::busyTimeoutMs);
+    if (lite::queryInt(h.db, "PRAGMA application_id", src) != lite::databaseApplicationId)
+        fail::notOurDatabase(source, src);
+    lite::Statement q(h.db, "SELECT value FROM msys_engine WHERE key = 'owner'", src);
+    if (!q.step(src) || lite::columnText(q.get(), 0).compare(user, Qt::CaseInsensitive) != 0)
+        fail::raise(3033, QStringLiteral("Нет разрешения на сжатие базы данных '%1'.").arg(source), fail::srcEngine);
+}
+
+[[noreturn]] void copyNotWritten(const QString& destination)
+{
+    fail::raise(3044, QStringLiteral("Не удалось записать на диск копию '%1'.").arg(destination), fail::srcEngine);
 }
 
 } // namespace
@@ -254,27 +238,7 @@ void Engine::removeDatabaseFile(const QString& path)
         QFile::remove(path + QString::fromLatin1(suffix));
 }
 
-void Engine::compactDatabase(const QString& source, const QString& destination)
-{
-    compactDatabaseHeld(source, destination)->release();
-}
-
-Engine::SourceHold::~SourceHold()
-{
-    release();
-}
-
-void Engine::SourceHold::release()
-{
-    if (db_)
-        sqlite3_close_v2(db_);
-    db_ = nullptr;
-    if (sourceFile_ >= 0)
-        ::close(sourceFile_);
-    sourceFile_ = -1;
-}
-
-std::unique_ptr<Engine::SourceHold> Engine::compactDatabaseHeld(const QString& source, const QString& destination)
+void Engine::copyDatabase(const QString& source, const QString& destination)
 {
     const QString src = fail::srcEngine;
     const Workspace& ws = defaultWorkspace();
@@ -285,106 +249,106 @@ std::unique_ptr<Engine::SourceHold> Engine::compactDatabaseHeld(const QString& s
         fail::fileNotFound(source, src);
     if (QFileInfo::exists(platform::resolveNameCase(destination)))
         fail::databaseExists(destination, src);
-    // Nobody may hold the source: a testing station writing into it meanwhile would lose its
-    // rows, and the copy is about to take the source's place.
-    if (Connection::openInThisProcess(from) || lite::otherProcessHoldsWal(from))
-        fail::fileInUse(source, src);
-
-    FileDescriptor sourceFile; // declared first, so closed after the handle that holds the locks
     RawHandle in;
-    if (sqlite3_open_v2(QFile::encodeName(from).constData(), &in.db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr) != SQLITE_OK)
-        fail::fromSqlite(in.db, sqlite3_errcode(in.db), src, source);
-    sqlite3_busy_timeout(in.db, lite::busyTimeoutMs);
-    // Held from the first read until the handle closes: nobody can open the file meanwhile.
-    lite::exec(in.db, "PRAGMA locking_mode = EXCLUSIVE", src);
-    const int locked = sqlite3_exec(in.db, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
-    if ((locked & 0xff) == SQLITE_BUSY || (locked & 0xff) == SQLITE_LOCKED)
-        fail::fileInUse(source, src);
-    if (locked != SQLITE_OK)
-        fail::fromSqlite(in.db, locked, src, source);
-    if (lite::queryInt(in.db, "PRAGMA application_id", src) != lite::databaseApplicationId)
-        fail::notOurDatabase(source, src);
-    {
-        lite::Statement q(in.db, "SELECT value FROM msys_engine WHERE key = 'owner'", src);
-        if (!q.step(src) || lite::columnText(q.get(), 0).compare(ws.user_, Qt::CaseInsensitive) != 0)
-            fail::raise(3033, QStringLiteral("Нет разрешения на сжатие базы данных '%1'.").arg(source),
-                        fail::srcEngine);
-    }
-    // Back to a single file: whatever the WAL held goes into the source, and no -wal file is
-    // left to be taken for the file that will stand under this name.
-    lite::exec(in.db, "PRAGMA journal_mode = DELETE", src);
+    openShared(in, source, from, ws.user_);
 
-    // A file without free pages has nothing to give back: its pages as they stand make the same
-    // database as rebuilding every table would, and copying them costs a fraction of it (the
-    // answers database only grows, so this is its usual case). The source is a single file by
-    // now and nobody can write into it while it is held.
-    const qint64 pageSize = lite::queryInt(in.db, "PRAGMA page_size", src);
-    const qint64 length = lite::queryInt(in.db, "PRAGMA page_count", src) * pageSize;
-    bool copyPages = lite::queryInt(in.db, "PRAGMA freelist_count", src) == 0 && QFileInfo(from).size() == length;
-    FileDescriptor pageCopy;
-    const auto copyNotWritten = [&] {
-        fail::raise(3044, QStringLiteral("Не удалось записать на диск сжатую копию '%1'.").arg(destination), src);
-    };
-    if (copyPages) {
-        sourceFile.fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-        if (sourceFile.fd >= 0)
-            pageCopy.fd =
-                ::open(QFile::encodeName(destination).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (sourceFile.fd >= 0 && pageCopy.fd < 0 && errno == EEXIST)
+    // The copy is made private, then given the source's owner, group and mode before any data goes
+    // in: a file that holds examinees' passwords and answer keys is never readable by more
+    // people than the source is, not even for a moment.
+    struct stat st = {};
+    if (::stat(QFile::encodeName(from).constData(), &st) != 0)
+        fail::fileNotFound(source, src);
+    {
+        FileDescriptor copy;
+        copy.fd = ::open(QFile::encodeName(destination).constData(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (copy.fd < 0 && errno == EEXIST)
             fail::databaseExists(destination, src);
-        // Otherwise the rebuild below meets the same trouble and names it as it always has.
-        copyPages = pageCopy.fd >= 0;
+        if (copy.fd < 0)
+            fail::raise(
+                3051,
+                QStringLiteral("Не удается создать файл '%1': нет доступа или файл используется.").arg(destination),
+                src);
+        // Another owner takes the superuser; where that is not ours to give, the group still is.
+        if (::fchown(copy.fd, st.st_uid, st.st_gid) != 0)
+            (void)::fchown(copy.fd, static_cast<uid_t>(-1), st.st_gid);
+        if (::fchmod(copy.fd, st.st_mode & 07777) != 0) {
+            ::close(copy.fd);
+            copy.fd = -1;
+            QFile::remove(destination);
+            copyNotWritten(destination);
+        }
     }
 
     try {
-        if (copyPages) {
-            if (!copyBytes(sourceFile.fd, pageCopy.fd, length))
-                copyNotWritten();
-            ::close(pageCopy.fd);
-            pageCopy.fd = -1;
-        } else {
-            // VACUUM INTO copies every table, sqlite_sequence with its counters included, so the
-            // compacted file never gives out an autonumber that the source had given.
-            // The copy is made without waiting for the disk at every step and made durable once,
-            // before anything takes its name: VACUUM INTO otherwise syncs as the source connection does.
-            lite::exec(in.db, "PRAGMA synchronous = OFF", src);
-            lite::Statement vacuum(in.db, "VACUUM INTO ?1", src);
-            const QByteArray dest = destination.toUtf8();
-            sqlite3_bind_text(vacuum.get(), 1, dest.constData(), static_cast<int>(dest.size()), SQLITE_TRANSIENT);
-            vacuum.step(src);
-            vacuum.finalize();
-        }
-
         RawHandle out;
         if (sqlite3_open_v2(QFile::encodeName(destination).constData(), &out.db,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr) != SQLITE_OK)
             fail::fromSqlite(out.db, sqlite3_errcode(out.db), src, destination);
-        lite::exec(out.db, "PRAGMA journal_mode = WAL", src);
-        sqlite3_close(out.db); // the last close removes the -wal and -shm files
+        // A new file that nobody else knows of and that goes again on any failure needs no
+        // journal, and is made durable once at the end instead of at every step.
+        lite::exec(out.db, "PRAGMA journal_mode = OFF", src);
+        lite::exec(out.db, "PRAGMA synchronous = OFF", src);
+        // The pages as one read transaction of the source sees them, in one step: stations go on
+        // writing meanwhile (in rollback-journal mode they wait for the end of the copy).
+        const auto deadline = std::chrono::steady_clock::now() + lite::lockPatience;
+        for (int attempt = 0;; ++attempt) {
+            sqlite3_backup* b = sqlite3_backup_init(out.db, "main", in.db, "main");
+            if (!b)
+                fail::fromSqlite(out.db, sqlite3_errcode(out.db), src, destination);
+            const int rc = sqlite3_backup_step(b, -1);
+            sqlite3_backup_finish(b);
+            if (rc == SQLITE_DONE)
+                break;
+            if (((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) &&
+                std::chrono::steady_clock::now() < deadline) {
+                lite::backoff(attempt);
+                continue;
+            }
+            fail::fromSqlite(nullptr, rc, src, (rc & 0xff) == SQLITE_BUSY ? source : destination);
+        }
+        sqlite3_close(out.db);
         out.db = nullptr;
-        QFile copy(destination);
-        if (!copy.open(QIODevice::ReadWrite) || ::fsync(copy.handle()) != 0)
-            copyNotWritten();
+        // The pages carry the source's journal mode; a copy in write-ahead-log mode would grow a
+        // log and an index beside it at its first reading. One file it stays.
+        if (sqlite3_open_v2(QFile::encodeName(destination).constData(), &out.db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr) != SQLITE_OK)
+            fail::fromSqlite(out.db, sqlite3_errcode(out.db), src, destination);
+        lite::exec(out.db, "PRAGMA synchronous = OFF", src);
+        lite::exec(out.db, "PRAGMA journal_mode = DELETE", src);
+        sqlite3_close(out.db);
+        out.db = nullptr;
+        FileDescriptor copy;
+        copy.fd = ::open(QFile::encodeName(destination).constData(), O_RDWR | O_CLOEXEC);
+        if (copy.fd < 0 || ::fsync(copy.fd) != 0)
+            copyNotWritten(destination);
     } catch (...) {
-        if (pageCopy.fd >= 0)
-            ::close(pageCopy.fd);
-        pageCopy.fd = -1;
         Engine::removeDatabaseFile(destination);
         throw;
     }
-    // In exclusive locking mode the rollback journal of the switch above is kept, emptied, for
-    // the next transaction; there is none, and the file may be renamed while held. A wal-index
-    // that a reader without the right to clean up left behind means nothing to a file that is
-    // no longer in WAL mode and that nobody can open meanwhile.
-    QFile::remove(from + QStringLiteral("-journal"));
-    QFile::remove(from + QStringLiteral("-shm"));
-    std::unique_ptr<SourceHold> hold(new SourceHold);
-    hold->db_ = in.db;
-    in.db = nullptr;
-    hold->sourceFile_ = sourceFile.fd;
-    sourceFile.fd = -1;
-    return hold;
+}
+
+bool Engine::compactInPlace(const QString& path)
+{
+    const QString src = fail::srcEngine;
+    const Workspace& ws = defaultWorkspace();
+    EngineInternals::login(ws.systemDB_, ws.user_, ws.password_);
+    const QString file = platform::resolveNameCase(path);
+    if (!QFileInfo(file).isFile())
+        fail::fileNotFound(path, src);
+    RawHandle h;
+    openShared(h, path, file, ws.user_);
+    // The answers database only grows: most runs find nothing to give back and rewrite nothing.
+    if (lite::queryInt(h.db, "PRAGMA freelist_count", src) == 0)
+        return false;
+    // One write transaction of SQLite's own, through the file's journal or write-ahead log as the
+    // file is set: whoever holds the file open waits for it and then goes on in the same file,
+    // and a kill at any moment leaves the file as it was before or after.
+    lite::exec(h.db, "VACUUM", src);
+    // The room goes back to the file system once the log is written back; a station reading
+    // meanwhile only puts that off to the next checkpoint, the data are safe either way.
+    sqlite3_exec(h.db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    return true;
 }
 
 const std::vector<ErrorInfo>& Engine::errors() const

@@ -24,7 +24,7 @@ constexpr int noCurrentRecord = 3021;     // moving past the ends, or reading wi
 constexpr int databaseExists = 3204;      // CreateDatabase on an existing file
 constexpr int notValidAccount = 3029;     // wrong account or password in the workgroup file
 constexpr int readOnlyDatabase = 3027;    // write through a database opened read-only
-constexpr int fileInUse = 3356;           // compaction of a file that somebody holds open
+constexpr int fileInUse = 3356;           // an exclusive open of a file that somebody holds open
 constexpr int syntaxError = 3000;         // a statement the engine cannot take
 constexpr int tooManyTransactions = 3003; // beginTrans inside a transaction
 constexpr int noTransaction = 3034;       // commitTrans or rollback without beginTrans
@@ -225,30 +225,19 @@ class Engine
     enum class FileAccess { OwnerAndGroup, OwnerOnly };
     std::unique_ptr<Database> createDatabase(const QString& path, const QString& locale,
                                              FileAccess access = FileAccess::OwnerAndGroup);
-    void compactDatabase(const QString& source, const QString& destination);
     // Removes a database file together with the log, index and journal files SQLite keeps beside it.
     static void removeDatabaseFile(const QString& path);
 
-    // The source of a compaction, still held by the engine: no other program can open the
-    // file until release() or the object's end, whatever name the file takes meanwhile, so the
-    // file can be put aside and its compacted copy put in its place before anyone sees it.
-    class SourceHold
-    {
-      public:
-        ~SourceHold();
-        SourceHold(const SourceHold&) = delete;
-        SourceHold& operator=(const SourceHold&) = delete;
-        void release();
-
-      private:
-        friend class Engine;
-        SourceHold() = default;
-        sqlite3* db_ = nullptr;
-        // A descriptor of the source read besides the engine's own; closing any descriptor of a
-        // file gives up the process's locks on it, so it is closed only after db_.
-        int sourceFile_ = -1;
-    };
-    std::unique_ptr<SourceHold> compactDatabaseHeld(const QString& source, const QString& destination);
+    // Compaction works under SQLite's own locks, never on a file taken out of others' hands:
+    // testing stations may hold the source open and write into it throughout.
+    // A copy of `source` into the new file `destination` (refused with 3204 when it exists) as one
+    // read transaction sees it, with the source's mode, owner and group from before its first
+    // byte, on the disk when this returns.
+    void copyDatabase(const QString& source, const QString& destination);
+    // Rebuilds the file at `path` in place, giving back the room of deleted rows, as one write
+    // transaction through the file's journal or write-ahead log; the file keeps its inode, mode
+    // and journal mode. A file without free pages is left untouched (false).
+    bool compactInPlace(const QString& path);
 
     // Most recent failure first; empty until the first failure.
     const std::vector<ErrorInfo>& errors() const;

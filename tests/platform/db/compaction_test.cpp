@@ -1,5 +1,5 @@
-// Compaction: a compact copy that keeps everything, autonumber counters included, made only of a
-// file that nobody holds open and only into a name that is free.
+// Compaction under SQLite's own locks: a copy of a database that stations may be writing, and the
+// rebuild of a file in place that keeps everything, autonumber counters included.
 
 #include "support/dbfixture.h"
 #include "support/worker.h"
@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace dbtest;
 
@@ -21,21 +22,28 @@ class Compaction : public SystemFilesTest
 {
   protected:
     QString compacted(const QString& p) const { return p.left(p.size() - 4) + QStringLiteral("_c.mdb"); }
-    QString backup(const QString& p) const { return p.left(p.size() - 4) + QStringLiteral("_backup.mdb"); }
-    // The steps of the maintenance command: compact, keep the old file as backup, put the copy in place.
-    void compactInPlace(const QString& p)
-    {
-        db::Engine::instance().compactDatabase(p, compacted(p));
-        QFile::remove(backup(p));
-        ASSERT_TRUE(QFile::rename(p, backup(p)));
-        ASSERT_TRUE(QFile::rename(compacted(p), p));
-    }
     qint32 addGroup(db::Database& d, const QString& name)
     {
         d.execute(QStringLiteral("insert into groupi(groupname) values ('%1')").arg(name));
         return scalar(d, QStringLiteral("select max(groupid) from groupi")).toLong();
     }
+    // Room inside the main database that only a rebuild gives back.
+    void leaveRoom()
+    {
+        RawFile f(files.main, false);
+        f.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                           "INSERT INTO scenarii(scenario, scencomment) SELECT 'Пусто', printf('%.2000c', 'x') FROM n; "
+                           "DELETE FROM scenarii WHERE scenario = 'Пусто'"));
+    }
 };
+
+struct stat statOf(const QString& path)
+{
+    struct stat st = {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
 
 } // namespace
 
@@ -51,7 +59,8 @@ TEST_F(Compaction, AutonumbersAreNeverGivenTwiceNotEvenAfterCompaction)
         maindb->execute(QStringLiteral("delete from oprosi"));
         maindb->close();
         db::Engine::instance().defaultWorkspace().close();
-        compactInPlace(files.main);
+        leaveRoom();
+        EXPECT_TRUE(db::Engine::instance().compactInPlace(files.main));
         auto again = openMain();
         EXPECT_EQ(addGroup(*again, QStringLiteral("Три")), b + 1);
         // Through a record set as well, the number being known before the row is stored.
@@ -70,30 +79,37 @@ TEST_F(Compaction, AutonumbersAreNeverGivenTwiceNotEvenAfterCompaction)
     EXPECT_EQ(scalar(*maindb, QStringLiteral("select count(*) from vopr_alotveti")).toLong(), 0);
 }
 
-TEST_F(Compaction, LeavesOneFileEachAndTheCopyInWalMode)
+TEST_F(Compaction, RebuildsTheFileInPlaceKeepingItsInodeModeAndJournalMode)
 {
-    {
-        // Room left by deleted rows is what compaction gives back.
-        auto maindb = openMain();
-        auto rs = maindb->openRecordset(QStringLiteral("select * from scenarii"), db::RecordsetType::Dynaset);
-        for (int i = 0; i < 300; ++i) {
-            rs->addNew();
-            rs->setValue(QStringLiteral("scenario"), db::Value(QStringLiteral("Тест %1").arg(i)));
-            rs->setValue(QStringLiteral("scencomment"), db::Value(QString(2000, QLatin1Char('x'))));
-            rs->update();
-        }
-        maindb->execute(QStringLiteral("delete from scenarii where scenarioid > 2"));
-        maindb->execute(QStringLiteral("delete from oprosi"));
-    }
     db::Engine::instance().defaultWorkspace().close();
-    const qint64 before = QFileInfo(files.main).size();
-    db::Engine::instance().compactDatabase(files.main, compacted(files.main));
-    const QStringList entries = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(entries, QStringList({"OTVETI.MDB", "VOPRPICI.MDB", "ZEDO32.MDB", "ZEDO32_c.mdb", "ZELMAR32.MDW"}));
-    RawFile raw(compacted(files.main));
+    leaveRoom();
+    ASSERT_EQ(::chmod(QFile::encodeName(files.main).constData(), 0640), 0);
+    const struct stat before = statOf(files.main);
+    EXPECT_TRUE(db::Engine::instance().compactInPlace(files.main));
+    const struct stat after = statOf(files.main);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_LT(after.st_size * 3, before.st_size);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              QStringList({"OTVETI.MDB", "VOPRPICI.MDB", "ZEDO32.MDB", "ZELMAR32.MDW"}));
+    RawFile raw(files.main);
     EXPECT_EQ(raw.rows(QStringLiteral("PRAGMA journal_mode")), QList<QStringList>({{"wal"}}));
-    EXPECT_EQ(raw.rows(QStringLiteral("SELECT count(*) FROM oprosi")), QList<QStringList>({{"0"}}));
-    EXPECT_LT(QFileInfo(compacted(files.main)).size() * 3, before);
+    EXPECT_EQ(raw.rows(QStringLiteral("PRAGMA freelist_count")), QList<QStringList>({{"0"}}));
+    EXPECT_EQ(raw.rows(QStringLiteral("PRAGMA integrity_check")), QList<QStringList>({{"ok"}}));
+}
+
+TEST_F(Compaction, LeavesAFileWithoutRoomUntouched)
+{
+    db::Engine::instance().defaultWorkspace().close();
+    leaveRoom();
+    ASSERT_TRUE(db::Engine::instance().compactInPlace(files.main));
+    QFile f(files.main);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    EXPECT_FALSE(db::Engine::instance().compactInPlace(files.main));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
 }
 
 TEST_F(Compaction, IsRefusedIntoAnExistingFileAndLeavesBothAsTheyWere)
@@ -103,50 +119,52 @@ TEST_F(Compaction, IsRefusedIntoAnExistingFileAndLeavesBothAsTheyWere)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("left by an earlier run");
     old.close();
-    EXPECT_EQ(errorOf([&] { db::Engine::instance().compactDatabase(files.answers, compacted(files.answers)); }),
+    EXPECT_EQ(errorOf([&] { db::Engine::instance().copyDatabase(files.answers, compacted(files.answers)); }),
               db::err::databaseExists);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("left by an earlier run"));
     EXPECT_EQ(scalar(*openAnswers(), QStringLiteral("select count(*) from otveti")).toLong(), 17);
 }
 
-TEST_F(Compaction, IsRefusedWhileThisProgramHoldsTheSource)
+TEST_F(Compaction, WorksWhileThisProgramHoldsTheSourceWhichGoesOnWorking)
 {
-    auto maindb = openMain(true);
-    EXPECT_EQ(errorOf([&] { db::Engine::instance().compactDatabase(files.main, compacted(files.main)); }),
-              db::err::fileInUse);
-    EXPECT_FALSE(QFile::exists(compacted(files.main)));
-    maindb->close();
-    EXPECT_EQ(errorOf([&] { db::Engine::instance().compactDatabase(files.main, compacted(files.main)); }), 0);
+    auto maindb = openMain();
+    const qint32 a = addGroup(*maindb, QStringLiteral("До"));
+    leaveRoom();
+    EXPECT_EQ(errorOf([&] { db::Engine::instance().copyDatabase(files.main, compacted(files.main)); }), 0);
+    EXPECT_EQ(errorOf([&] { db::Engine::instance().compactInPlace(files.main); }), 0);
+    EXPECT_EQ(addGroup(*maindb, QStringLiteral("После")), a + 1);
+    EXPECT_EQ(RawFile(compacted(files.main))
+                  .rows(QStringLiteral("SELECT count(*) FROM groupi WHERE groupid = ") + QString::number(a)),
+              QList<QStringList>({{"1"}}));
 }
 
-TEST_F(Compaction, IsRefusedWhileAnotherProgramHoldsTheSource)
+TEST_F(Compaction, WorksWhileAnotherProgramHoldsTheSourceWhichGoesOnWorking)
 {
     db::Engine::instance().defaultWorkspace().close();
+    leaveRoom();
     auto station = startWorker(QStringLiteral("hold"), dir.path());
     ASSERT_TRUE(waitForLine(*station, "ready")) << station->readAllStandardError().toStdString();
-    EXPECT_EQ(errorOf([&] { db::Engine::instance().compactDatabase(files.main, compacted(files.main)); }),
-              db::err::fileInUse);
-    EXPECT_FALSE(QFile::exists(compacted(files.main)));
-    // The station goes on working with its file undisturbed, and once it has let go the
-    // compaction goes through.
+    EXPECT_EQ(errorOf([&] { db::Engine::instance().copyDatabase(files.main, compacted(files.main)); }), 0);
+    EXPECT_EQ(errorOf([&] { db::Engine::instance().compactInPlace(files.main); }), 0);
     station->closeWriteChannel();
     ASSERT_TRUE(station->waitForFinished(20000));
     EXPECT_EQ(station->exitCode(), 0) << station->readAllStandardOutput().toStdString();
-    EXPECT_EQ(errorOf([&] { db::Engine::instance().compactDatabase(files.main, compacted(files.main)); }), 0);
 }
 
 TEST_F(Compaction, NeedsADatabaseOfOursAndTheLogin)
 {
     db::Engine& e = db::Engine::instance();
     e.defaultWorkspace().close();
-    EXPECT_EQ(errorOf([&] { e.compactDatabase(path(QStringLiteral("NONE.MDB")), path(QStringLiteral("x.mdb"))); }),
-              3024);
-    EXPECT_EQ(errorOf([&] { e.compactDatabase(files.workgroup, path(QStringLiteral("x.mdb"))); }), 3343);
+    EXPECT_EQ(errorOf([&] { e.copyDatabase(path(QStringLiteral("NONE.MDB")), path(QStringLiteral("x.mdb"))); }), 3024);
+    EXPECT_EQ(errorOf([&] { e.compactInPlace(path(QStringLiteral("NONE.MDB"))); }), 3024);
+    EXPECT_EQ(errorOf([&] { e.copyDatabase(files.workgroup, path(QStringLiteral("x.mdb"))); }), 3343);
+    EXPECT_EQ(errorOf([&] { e.compactInPlace(files.workgroup); }), 3343);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.mdb"))));
     e.reset();
     useEngine(files, QStringLiteral("неверный"));
-    EXPECT_EQ(errorOf([&] { e.compactDatabase(files.main, compacted(files.main)); }), db::err::notValidAccount);
+    EXPECT_EQ(errorOf([&] { e.copyDatabase(files.main, compacted(files.main)); }), db::err::notValidAccount);
+    EXPECT_EQ(errorOf([&] { e.compactInPlace(files.main); }), db::err::notValidAccount);
     EXPECT_FALSE(QFile::exists(compacted(files.main)));
 }
 
@@ -217,7 +235,7 @@ TEST_P(CompactionOf, KeepsEveryRowCounterAndSettingInAConsistentCopy)
     if (s.rowsLeftInWal) { // reading it must not have put the rows into the file
         ASSERT_GT(QFileInfo(files.main + QStringLiteral("-wal")).size(), 0);
     }
-    const qint64 before = QFileInfo(files.main).size() + QFileInfo(files.main + QStringLiteral("-wal")).size();
+    const qint64 sizeBefore = QFileInfo(files.main).size() + QFileInfo(files.main + QStringLiteral("-wal")).size();
 
     QTemporaryDir elsewhere(QStringLiteral("/dev/shm/ruvidadi-compaction-XXXXXX"));
     QString copy = compacted(files.main);
@@ -226,17 +244,20 @@ TEST_P(CompactionOf, KeepsEveryRowCounterAndSettingInAConsistentCopy)
             GTEST_SKIP() << "no second file system at /dev/shm";
         copy = elsewhere.filePath(QStringLiteral("ZEDO32_c.mdb"));
     }
-    db::Engine::instance().compactDatabase(files.main, copy);
-    // One file each, nothing beside them (the reads above left the source's wal-index behind).
-    for (const QString& f : {files.main, copy})
-        for (const char* sidecar : {"-wal", "-shm", "-journal"})
-            EXPECT_FALSE(QFile::exists(f + QString::fromLatin1(sidecar))) << f.toStdString() << sidecar;
-
+    QList<QStringList> before;
     {
-        RawFile result(copy);
+        RawFile source(files.main);
+        before = everything(source);
+    }
+    db::Engine::instance().copyDatabase(files.main, copy);
+    for (const char* sidecar : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(QFile::exists(copy + QString::fromLatin1(sidecar))) << sidecar;
+    EXPECT_EQ(db::Engine::instance().compactInPlace(files.main), s.deletesRows);
+
+    for (const QString& f : {copy, files.main}) {
+        SCOPED_TRACE(f.toStdString());
+        RawFile result(f);
         EXPECT_EQ(result.rows(QStringLiteral("PRAGMA integrity_check")), QList<QStringList>({{"ok"}}));
-        EXPECT_EQ(result.rows(QStringLiteral("PRAGMA journal_mode")), QList<QStringList>({{"wal"}}));
-        EXPECT_EQ(result.rows(QStringLiteral("PRAGMA freelist_count")), QList<QStringList>({{"0"}}));
         EXPECT_EQ(result.rows(QStringLiteral("SELECT count(*) FROM scenarii")),
                   QList<QStringList>({{QString::number(expectedTests)}}));
         EXPECT_EQ(result.rows(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'scenarii'")),
@@ -245,19 +266,19 @@ TEST_P(CompactionOf, KeepsEveryRowCounterAndSettingInAConsistentCopy)
             EXPECT_EQ(result.rows(QStringLiteral("SELECT count(*) FROM scenarii WHERE scenario = 'Только в журнале'")),
                       QList<QStringList>({{"1"}}));
         }
-        RawFile source(files.main);
-        EXPECT_EQ(everything(result), everything(source));
+        EXPECT_EQ(everything(result), before);
+    }
+    {
+        RawFile compactedSource(files.main);
+        EXPECT_EQ(compactedSource.rows(QStringLiteral("PRAGMA freelist_count")), QList<QStringList>({{"0"}}));
     }
     if (s.deletesRows) {
-        EXPECT_LT(QFileInfo(copy).size() * 3, before);
+        EXPECT_LT(QFileInfo(files.main).size() * 3, sizeBefore);
     } else {
-        EXPECT_LE(QFileInfo(copy).size(), before);
+        EXPECT_LE(QFileInfo(files.main).size(), sizeBefore);
     }
 
-    // In place of the source, the copy goes on numbering where the source left off.
-    QFile::remove(backup(files.main));
-    ASSERT_TRUE(QFile::rename(files.main, backup(files.main)));
-    ASSERT_TRUE(QFile::copy(copy, files.main));
+    // The rebuilt file goes on numbering where it left off.
     auto maindb = openMain();
     maindb->execute(QStringLiteral("insert into scenarii(scenario) values ('Новый')"));
     EXPECT_EQ(scalar(*maindb, QStringLiteral("select max(scenarioid) from scenarii")).toLong(), expectedCounter + 1);
@@ -270,35 +291,3 @@ INSTANTIATE_TEST_SUITE_P(Sources, CompactionOf,
                                            SourceState{"grownOnlyToAnotherDevice", false, false, true},
                                            SourceState{"withDeletedRowsToAnotherDevice", true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(Compaction, OtherProgramsCannotReadTheSourceUntilItIsReleased)
-{
-    const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (sqlite.isEmpty())
-        GTEST_SKIP() << "no sqlite3 program";
-    db::Engine::instance().defaultWorkspace().close();
-    auto otherProgramReads = [&] {
-        QProcess p;
-        p.start(sqlite, {QStringLiteral("-readonly"), files.main, QStringLiteral("SELECT count(*) FROM voprosi")});
-        return p.waitForFinished(20000) && p.exitCode() == 0 && p.readAllStandardOutput().trimmed() == "5";
-    };
-    // Pages copied as they stand, and the file rebuilt.
-    for (const bool withRoomToGiveBack : {false, true}) {
-        SCOPED_TRACE(withRoomToGiveBack ? "rebuilt" : "copied");
-        {
-            RawFile f(files.main, false);
-            f.exec(QStringLiteral("VACUUM"));
-            if (withRoomToGiveBack)
-                f.exec(QStringLiteral(
-                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-                    "INSERT INTO scenarii(scenario, scencomment) SELECT 'Пусто', printf('%.2000c', 'x') FROM n; "
-                    "DELETE FROM scenarii WHERE scenario = 'Пусто'"));
-            ASSERT_EQ(f.rows(QStringLiteral("PRAGMA freelist_count"))[0][0] != "0", withRoomToGiveBack);
-        }
-        QFile::remove(compacted(files.main));
-        auto hold = db::Engine::instance().compactDatabaseHeld(files.main, compacted(files.main));
-        EXPECT_FALSE(otherProgramReads());
-        hold->release();
-        EXPECT_TRUE(otherProgramReads());
-    }
-}

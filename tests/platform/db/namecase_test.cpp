@@ -60,7 +60,7 @@ class NameSpelling : public SystemFilesTest, public ::testing::WithParamInterfac
 
 } // namespace
 
-TEST_P(NameSpelling, OpensLogsInAndCompactsTheFilesOnDisk)
+TEST_P(NameSpelling, OpensLogsInCopiesAndCompactsTheFilesOnDisk)
 {
     db::Engine& e = db::Engine::instance();
     e.reset();
@@ -77,18 +77,19 @@ TEST_P(NameSpelling, OpensLogsInAndCompactsTheFilesOnDisk)
         // One file, whatever the spelling: an exclusive open meets the shared one.
         EXPECT_EQ(errorOf([&] { e.defaultWorkspace().openDatabase(files.main, true); }), db::err::fileInUse);
         EXPECT_EQ(errorOf([&] { e.defaultWorkspace().openDatabase(files.pictures); }), db::err::fileInUse);
-        EXPECT_EQ(errorOf([&] { e.compactDatabase(spelled(files.main), path(QStringLiteral("copy.mdb"))); }),
-                  db::err::fileInUse);
+        // A copy is made of the file on disk while it is held.
+        EXPECT_EQ(errorOf([&] { e.copyDatabase(spelled(files.main), path(QStringLiteral("copy.mdb"))); }), 0);
     }
     // The row went into the file on disk; no second file was made under the other spelling.
     RawFile raw(files.main);
     EXPECT_EQ(raw.rows(QStringLiteral("SELECT count(*) FROM groupi WHERE groupname = 'Записана'")),
               QList<QStringList>({{"1"}}));
     e.defaultWorkspace().close();
-    e.compactDatabase(spelled(files.answers), path(QStringLiteral("otveti_c.mdb")));
+    e.copyDatabase(spelled(files.answers), path(QStringLiteral("otveti_c.mdb")));
+    EXPECT_EQ(errorOf([&] { e.compactInPlace(spelled(files.main)); }), 0);
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("otveti_c.mdb"))));
     EXPECT_EQ(databaseFiles(dir.path()),
-              QStringList({"OTVETI.MDB", "VOPRPICI.MDB", "ZEDO32.MDB", "ZELMAR32.MDW", "otveti_c.mdb"}));
+              QStringList({"OTVETI.MDB", "VOPRPICI.MDB", "ZEDO32.MDB", "ZELMAR32.MDW", "copy.mdb", "otveti_c.mdb"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, NameSpelling,
@@ -106,7 +107,7 @@ TEST_F(EmptyFilesTest, ANameTakenInAnotherCaseIsNotFree)
     }();
     EXPECT_EQ(errorOf([&] { e.createDatabase(withName(files.answers, lower), QStringLiteral("ru")); }),
               db::err::databaseExists);
-    EXPECT_EQ(errorOf([&] { e.compactDatabase(files.main, withName(files.answers, capitalized)); }),
+    EXPECT_EQ(errorOf([&] { e.copyDatabase(files.main, withName(files.answers, capitalized)); }),
               db::err::databaseExists);
     QFile f(files.answers);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -129,7 +130,7 @@ TEST_F(EmptyFilesTest, TwoNamesDifferingOnlyInCase)
     }
     // With none exact, which one is meant cannot be told: the file counts as missing.
     EXPECT_EQ(errorOf([&] { e.defaultWorkspace().openDatabase(path(QStringLiteral("Zedo32.mdb"))); }), 3024);
-    EXPECT_EQ(errorOf([&] { e.compactDatabase(path(QStringLiteral("Zedo32.mdb")), path(QStringLiteral("c.mdb"))); }),
+    EXPECT_EQ(errorOf([&] { e.copyDatabase(path(QStringLiteral("Zedo32.mdb")), path(QStringLiteral("c.mdb"))); }),
               3024);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("c.mdb"))));
 }
