@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing need; quick when all are present.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6opengl6-dev libgl-dev libsqlite3-dev sqlite3 libsodium-dev
-          libxlsxwriter-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation fonts-dejavu-core
+          libxlsxwriter-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation fonts-dejavu-core
           clang-format)
 missing=()
 for p in "${packages[@]}"; do

@@ -248,6 +248,35 @@ TEST_F(RealOffice, OdtPicturesKeepTheirOrderAndAWidePictureIsShownAtTheColumnWid
     EXPECT_EQ(widths, (QStringList{"48pt", "480pt"}));
 }
 
+// Office suites and file managers tell an OpenDocument file by the mimetype member's bytes at a
+// fixed place: it must come first, stored, with no extra field before them. Pictures are already
+// compressed and go in stored; the texts are deflated.
+TEST_F(RealOffice, OdtPackageStartsWithItsStoredTypeAndDeflatesOnlyTheTexts)
+{
+    office::WordDocument doc;
+    doc.insertAfter(QStringLiteral("Рисунок:"));
+    doc.insertParagraphAfter();
+    ASSERT_TRUE(doc.addPicture(imageBytes("JPG")));
+    const QString path = dir.filePath("layout.odt");
+    ASSERT_EQ(office::writeOdt(doc, path), QString());
+
+    const QByteArray type("application/vnd.oasis.opendocument.text");
+    const QByteArray bytes = readAll(path);
+    EXPECT_EQ(bytes.mid(30, 8), "mimetype");
+    EXPECT_EQ(bytes.mid(38, type.size()), type);
+
+    const std::vector<testsupport::ZipEntry> entries = testsupport::zipEntries(path);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front().name, QStringLiteral("mimetype"));
+    int pictures = 0;
+    for (const testsupport::ZipEntry& e : entries) {
+        const bool picture = e.name.startsWith(QStringLiteral("Pictures/"));
+        pictures += picture;
+        EXPECT_EQ(e.stored, picture || e.name == u"mimetype") << e.name.toStdString();
+    }
+    EXPECT_EQ(pictures, 1);
+}
+
 TEST_F(RealOffice, OdtHasItsTitleAnA4PageAndAFontEveryOfficeSuiteKnows)
 {
     office::WordDocument doc;

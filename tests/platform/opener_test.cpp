@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 namespace
 {
@@ -69,6 +72,34 @@ TEST(CommandOpener, OneStillRunningAfterItsPatienceShowsTheFile)
     QTemporaryDir dir;
     ui::CommandOpener o(opener(dir, QStringLiteral("exec sleep 2")), {}, 1);
     EXPECT_TRUE(o.open(dir.filePath("report.odt")));
+}
+
+// While the opener decides, the window must still be painted: its wait serves the events that
+// come in meanwhile, a repaint asked for and a timer due at once.
+class PaintCounter : public QWidget
+{
+  public:
+    int paints = 0;
+
+  protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST(CommandOpener, ServesEventsWhileItWaits)
+{
+    QTemporaryDir dir;
+    ui::CommandOpener o(opener(dir, QStringLiteral("sleep 0.3; exit 1")), {}, 30000);
+    PaintCounter window;
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_GT(window.paints, 0) << "the window was never painted";
+    const int paintsBefore = window.paints;
+    window.update();
+    bool served = false;
+    QTimer::singleShot(0, [&] { served = true; });
+    EXPECT_FALSE(o.open(dir.filePath("report.odt")));
+    EXPECT_TRUE(served);
+    EXPECT_GT(window.paints, paintsBefore);
 }
 
 TEST(ScriptedOpener, RecordsThePathsAndGivesTheChosenResult)

@@ -363,7 +363,7 @@ QString writeOdt(const WordDocument& document, const QString& path, const QStrin
     out.push_back({QStringLiteral("META-INF/manifest.xml"), manifestXml(out), true});
     const auto archive = detail::writeZip(out);
     if (!archive)
-        return QStringLiteral("документ слишком велик");
+        return QStringLiteral("документ не записан");
     return writeFile(path, *archive);
 }
 

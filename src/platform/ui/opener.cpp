@@ -1,9 +1,11 @@
 #include "platform/ui/opener.h"
 
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QTimer>
 #include <QUrl>
 
 namespace ui
@@ -52,15 +54,48 @@ CommandOpener::CommandOpener(QString program, QStringList arguments, int patienc
 
 bool CommandOpener::open(const QString& path)
 {
+    // The wait runs in an event loop of its own, which needs the application's.
+    if (!QCoreApplication::instance())
+        return false;
     auto process = std::make_unique<QProcess>();
     // Nobody reads what the program writes; a full pipe would stop it.
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     process->setStandardInputFile(QProcess::nullDevice());
+
+    // The window stays painted and its timers run while the opener decides, but a click or a key
+    // waits until the verdict is in, so nothing starts a second opening meanwhile.
+    QEventLoop loop;
+    bool ended = false;
+    bool failed = false; // not started, or crashed
+    QObject::connect(process.get(), &QProcess::finished, &loop, [&] {
+        ended = true;
+        loop.quit();
+    });
+    QObject::connect(process.get(), &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart && error != QProcess::Crashed)
+            return;
+        failed = true;
+        // A program that never started sends no finished.
+        if (error == QProcess::FailedToStart)
+            ended = true;
+        loop.quit();
+    });
+    // The patience runs from the program's start, so one that cannot be started is always told.
+    QTimer patience;
+    patience.setSingleShot(true);
+    patience.setInterval(patienceMs_);
+    QObject::connect(&patience, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(process.get(), &QProcess::started, &patience, qOverload<>(&QTimer::start));
+
     process->start(program_, arguments_ + QStringList{path});
-    if (!process->waitForStarted())
+    // The start may have failed already, before any loop could hear of it.
+    if (!ended && !failed)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    if (failed)
         return false;
-    if (process->waitForFinished(patienceMs_))
+    if (ended || process->state() == QProcess::NotRunning)
         return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
     // Still running: it shows the file. It lives on until it ends, and is not waited for.
     QProcess* running = process.release();

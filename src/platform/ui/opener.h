@@ -19,9 +19,11 @@ class Opener
 };
 
 // Runs a program of the desktop that opens a file, with the file's path as its last argument, and
-// waits up to the patience for its answer: a program that cannot be started, or that ends with a
-// failure meanwhile, has not opened the file (xdg-open ends so when no application is set for the
-// file's type). One still running then is taken to show the file and is left to run.
+// waits up to the patience (from the program's start) for its answer: a program that cannot be
+// started, or that ends with a failure meanwhile, has not opened the file (xdg-open ends so when no
+// application is set for the file's type). One still running then is taken to show the file and is
+// left to run. The wait serves the application's events except the user's input, so the windows
+// stay painted; it needs the application object.
 class CommandOpener : public Opener
 {
   public:

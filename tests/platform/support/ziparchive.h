@@ -1,77 +1,84 @@
 #pragma once
 
-// Reads the members of a zip archive (an .odt or .xlsx file) through its central directory, so a
-// test can look inside a written document without a program of the office suite.
+// Reads the members of a zip archive (an .odt or .xlsx file) with libzip, so a test can look inside
+// a written document without a program of the office suite.
 
 #include <QByteArray>
 #include <QFile>
 #include <QMap>
 #include <QString>
-#include <zlib.h>
+#include <zip.h>
+
+#include <memory>
+#include <vector>
 
 namespace testsupport
 {
 
-inline quint32 le32(const QByteArray& b, qsizetype at)
+struct ZipEntry {
+    QString name;
+    bool stored; // kept as it is rather than deflated
+};
+
+namespace detail
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(b.constData() + at);
-    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+
+struct ZipDiscard {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
+
+inline ZipHandle openZip(const QString& path)
+{
+    int error = 0;
+    return ZipHandle(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
 }
 
-inline quint16 le16(const QByteArray& b, qsizetype at)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(b.constData() + at);
-    return quint16(p[0] | p[1] << 8);
-}
+} // namespace detail
 
-// Member name to its uncompressed bytes; empty when the file is no zip archive.
+// Member name to its uncompressed bytes; empty when the file is no zip archive or a member is
+// damaged.
 inline QMap<QString, QByteArray> readZip(const QString& path)
 {
+    const detail::ZipHandle zip = detail::openZip(path);
+    if (!zip)
+        return {};
     QMap<QString, QByteArray> out;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    const QByteArray z = f.readAll();
-    const qsizetype eocd = z.lastIndexOf(QByteArray("PK\x05\x06", 4));
-    if (eocd < 0 || eocd + 22 > z.size())
-        return out;
-    const int entries = le16(z, eocd + 10);
-    qsizetype at = le32(z, eocd + 16);
-    for (int i = 0; i < entries; ++i) {
-        if (at + 46 > z.size() || le32(z, at) != 0x02014b50)
+    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(zip.get(), zip_uint64_t(i), 0, &st) != 0)
             return {};
-        const int method = le16(z, at + 10);
-        const quint32 compressed = le32(z, at + 20);
-        const quint32 size = le32(z, at + 24);
-        const int nameLength = le16(z, at + 28);
-        const int extraLength = le16(z, at + 30);
-        const int commentLength = le16(z, at + 32);
-        const quint32 local = le32(z, at + 42);
-        const QString name = QString::fromUtf8(z.mid(at + 46, nameLength));
-        at += 46 + nameLength + extraLength + commentLength;
-        if (local + 30 > quint32(z.size()))
+        zip_file_t* file = zip_fopen_index(zip.get(), zip_uint64_t(i), 0);
+        if (!file)
             return {};
-        const qsizetype data = local + 30 + le16(z, local + 26) + le16(z, local + 28);
-        const QByteArray raw = z.mid(data, compressed);
-        if (method == 0) {
-            out.insert(name, raw);
-            continue;
-        }
-        if (method != 8)
+        QByteArray data(qsizetype(st.size), '\0');
+        char beyond;
+        // Reading past the end makes libzip compare the checksum.
+        const bool whole =
+            zip_fread(file, data.data(), st.size) == zip_int64_t(st.size) && zip_fread(file, &beyond, 1) == 0;
+        zip_fclose(file);
+        if (!whole)
             return {};
-        QByteArray inflated(qsizetype(size), '\0');
-        z_stream s{};
-        if (inflateInit2(&s, -MAX_WBITS) != Z_OK)
+        out.insert(QString::fromUtf8(st.name), data);
+    }
+    return out;
+}
+
+// The members in the archive's order, with how each is kept; empty when the file is no zip
+// archive.
+inline std::vector<ZipEntry> zipEntries(const QString& path)
+{
+    const detail::ZipHandle zip = detail::openZip(path);
+    if (!zip)
+        return {};
+    std::vector<ZipEntry> out;
+    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(zip.get(), zip_uint64_t(i), 0, &st) != 0)
             return {};
-        s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.constData()));
-        s.avail_in = uInt(raw.size());
-        s.next_out = reinterpret_cast<Bytef*>(inflated.data());
-        s.avail_out = uInt(inflated.size());
-        const int rc = inflate(&s, Z_FINISH);
-        inflateEnd(&s);
-        if (rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && size == 0))
-            return {};
-        out.insert(name, inflated);
+        out.push_back({QString::fromUtf8(st.name), st.comp_method == ZIP_CM_STORE});
     }
     return out;
 }
