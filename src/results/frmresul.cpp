@@ -10,11 +10,15 @@
 #include "platform/ui/placement.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 namespace results
 {
@@ -26,6 +30,37 @@ core::HostedCommands<frmresul>& commands()
 {
     static core::HostedCommands<frmresul> registry;
     return registry;
+}
+
+// The busy pointer from here to the end of the scope.
+struct BusyPointer {
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+// Runs `work` on a thread of its own while this one goes on painting under the busy pointer: a
+// snapshot of a million attempts takes seconds, and a window that stops painting that long looks
+// hung. What the user clicks or types meanwhile waits until the work is done, and nothing else
+// touches the databases in the meantime. A failure of the work is raised here.
+void busyWhile(const std::function<void()>& work)
+{
+    const BusyPointer busy;
+    QEventLoop loop;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QAction* checkable(QAction* a, bool checked)
@@ -142,25 +177,27 @@ void frmresul::sqlorder()
 
 void frmresul::fillflx()
 {
+    columns_.reset();
     rsresul_.reset();
-    rsresul_ = maindb_->openRecordset(resulsql_, db::RecordsetType::Snapshot);
     flxresul->clear();
     flxresul->setCols(resulColumns);
     flxresul->setRows(1);
     flxresul->setRedraw(false);
     resulcount_ = 0;
+    // The grid holds the header row alone meanwhile, so painting reads nothing of the sets.
+    busyWhile([this] {
+        rsresul_ = maindb_->openRecordset(resulsql_, db::RecordsetType::Snapshot);
+        if (!rsresul_->eof())
+            rsresul_->moveLast();
+    });
     if (!rsresul_->eof()) {
-        rsresul_->moveLast();
         resulcount_ = rsresul_->recordCount();
         flxresul->setRows(resulcount_ + 1);
-        rsresul_->moveFirst();
-        const ResulColumns columns(*rsresul_);
-        for (int i = 1; i <= resulcount_; ++i) {
-            const auto texts = columns.texts(*rsresul_, i);
-            for (int c = 0; c < resulColumns; ++c)
-                flxresul->setTextMatrix(i, c, texts[size_t(c)]);
-            rsresul_->moveNext();
-        }
+        columns_ = std::make_unique<const ResulColumns>(*rsresul_);
+        // Grid row i is row i - 1 of the snapshot, its texts made when they are read or shown: a
+        // list of a million attempts is shown without writing 13 million cells first.
+        flxresul->setCellSource(1, [this](int row, int col) { return attemptCell(row, col); });
+        rsresul_->moveNext(); // past the last row, where writing the rows one by one left it
     }
     for (int c = 0; c < resulColumns; ++c)
         flxresul->setTextMatrix(0, c, resulHeaders()[size_t(c)]);
@@ -169,6 +206,26 @@ void frmresul::fillflx()
     flxresul->setRow(0);
     flxresul->setRedraw(true);
     resulview();
+}
+
+QString frmresul::attemptCell(int row, int col) const
+{
+    // The commands walk rsresul themselves: reading a cell leaves its current row as it was.
+    db::Recordset& rs = *rsresul_;
+    const int at = rs.absolutePosition();
+    const bool atEnd = at < 0 && rs.eof();
+    rs.setAbsolutePosition(row - 1);
+    QString text = columns_->cell(rs, row, col);
+    if (at >= 0) {
+        rs.setAbsolutePosition(at);
+    } else if (atEnd) {
+        rs.moveLast();
+        rs.moveNext();
+    } else {
+        rs.moveFirst();
+        rs.movePrevious();
+    }
+    return text;
 }
 
 int frmresul::shownWidth(int col, int designWidth) const
@@ -223,12 +280,12 @@ void frmresul::cmdresuldelClick()
     if (!d)
         return;
     try {
-        maindb_->execute(d->main, db::option::seeChanges);
+        busyWhile([this, &d] { maindb_->execute(d->main, db::option::seeChanges); });
     } catch (const db::Error&) {
         return; // nothing was deleted
     }
     try {
-        answersdb_->execute(d->answers, db::option::seeChanges);
+        busyWhile([this, &d] { answersdb_->execute(d->answers, db::option::seeChanges); });
     } catch (const db::Error& e) {
         // The attempts are gone but their answers stayed: the user has to know. The rows stay
         // listed, so "Удалить" on them again removes the answers once the database takes it.

@@ -65,6 +65,7 @@ class frmresul : public QMainWindow
     void fillflx();
     void resulview();
     int shownWidth(int col, int designWidth) const;
+    QString attemptCell(int row, int col) const;
 
     void CmdappbeginClick();
     void cmdresuldelClick();
@@ -81,6 +82,7 @@ class frmresul : public QMainWindow
     std::unique_ptr<db::Database> maindb_;
     std::unique_ptr<db::Database> answersdb_;
     std::unique_ptr<db::Recordset> rsresul_;
+    std::unique_ptr<const ResulColumns> columns_; // of rsresul_
 
     QGroupBox* fraresul = nullptr;
     ui::FlexGrid* flxresul = nullptr;

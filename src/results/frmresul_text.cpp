@@ -162,23 +162,48 @@ ResulColumns::ResulColumns(const db::Recordset& rs)
 
 std::array<QString, resulColumns> ResulColumns::texts(const db::Recordset& rs, int rowNumber) const
 {
+    std::array<QString, resulColumns> out;
+    for (int c = 0; c < resulColumns; ++c)
+        out[size_t(c)] = cell(rs, rowNumber, c);
+    return out;
+}
+
+QString ResulColumns::cell(const db::Recordset& rs, int rowNumber, int col) const
+{
     auto v = [&rs](int c) { return c < 0 ? db::Value() : rs.value(c); };
-    MarkInput mark{
-        v(scentipcon), v(ocenka), v(zachet), {v(levels[0]), v(levels[1]), v(levels[2]), v(levels[3]), v(levels[4])}};
-    const db::Value begin = v(timebegin);
-    return {QString::number(rowNumber),
-            v(groupname).toText(),
-            shortName(v(family), v(name), v(otche)),
-            v(scenario).toText(),
-            v(oprosid).toText(),
-            dateCell(v(datebegin)),
-            timeCell(begin),
-            durationCell(begin, v(timeend)),
-            v(nvopr).toText(),
-            v(npravil).toText(),
-            percentCell(v(procent)),
-            markText(mark),
-            v(text).toText()};
+    switch (col) {
+    case 0:
+        return QString::number(rowNumber);
+    case 1:
+        return v(groupname).toText();
+    case 2:
+        return shortName(v(family), v(name), v(otche));
+    case 3:
+        return v(scenario).toText();
+    case 4:
+        return v(oprosid).toText();
+    case 5:
+        return dateCell(v(datebegin));
+    case 6:
+        return timeCell(v(timebegin));
+    case 7:
+        return durationCell(v(timebegin), v(timeend));
+    case 8:
+        return v(nvopr).toText();
+    case 9:
+        return v(npravil).toText();
+    case 10:
+        return percentCell(v(procent));
+    case 11:
+        return markText(MarkInput{v(scentipcon),
+                                  v(ocenka),
+                                  v(zachet),
+                                  {v(levels[0]), v(levels[1]), v(levels[2]), v(levels[3]), v(levels[4])}});
+    case 12:
+        return v(text).toText();
+    default:
+        throw std::out_of_range("no such result column");
+    }
 }
 
 std::optional<qint32> idFromCell(const QString& text)

@@ -56,6 +56,8 @@ class ResulColumns
     explicit ResulColumns(const db::Recordset& rs);
     // The 13 cell texts of the current row of rs as grid row `rowNumber`.
     std::array<QString, resulColumns> texts(const db::Recordset& rs, int rowNumber) const;
+    // The text of column `col` alone, as texts() gives it.
+    QString cell(const db::Recordset& rs, int rowNumber, int col) const;
 
   private:
     int groupname, family, name, otche, scenario, oprosid, datebegin, timebegin, timeend, nvopr, npravil, procent,

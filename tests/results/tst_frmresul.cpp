@@ -216,6 +216,44 @@ class tst_frmresul : public QObject
         QVERIFY(grid()->colWidth(8) >= 555);
     }
 
+    // What the printout and the copy do: walk rsresul from its first row and read the grid row of
+    // each. Every cell is the text of the snapshot's row of the same number, and reading the cells
+    // leaves the snapshot where the walk put it, in every order the window offers.
+    void gridRowsAreTheSnapshotRowsWhateverTheOrder_data()
+    {
+        QTest::addColumn<QStringList>("untick");
+        QTest::newRow("all three") << QStringList{};
+        QTest::newRow("group and family") << QStringList{"mnuorderdate"};
+        QTest::newRow("family") << QStringList{"mnuordergroup", "mnuorderdate"};
+        QTest::newRow("date") << QStringList{"mnuordergroup", "mnuorderfamily"};
+        QTest::newRow("none") << QStringList{"mnuordergroup", "mnuorderfamily", "mnuorderdate"};
+    }
+    void gridRowsAreTheSnapshotRowsWhateverTheOrder()
+    {
+        QFETCH(QStringList, untick);
+        for (const QString& item : untick)
+            w->menuItem(item)->trigger();
+        db::Recordset* rs = w->rsresul();
+        QVERIFY(rs);
+        QVERIFY(rs->eof()); // where writing every row left it
+        QCOMPARE(w->cell(2, 2), row(w, 2)[2]);
+        QVERIFY(rs->eof());
+        const ResulColumns columns(*rs);
+        rs->moveFirst();
+        for (int r = 1; r <= w->resulcount(); ++r) {
+            QCOMPARE(rs->absolutePosition(), r - 1);
+            const QStringList cells = row(w, r);
+            QCOMPARE(w->cell(w->resulcount() + 1 - r, resulIdColumn).isEmpty(), false); // another row read
+            QCOMPARE(rs->absolutePosition(), r - 1);
+            const auto texts = columns.texts(*rs, r);
+            QCOMPARE(cells, QStringList(texts.begin(), texts.end()));
+            QCOMPARE(cells[resulIdColumn], rs->value(QStringLiteral("oprosid")).toText());
+            rs->moveNext();
+        }
+        QVERIFY(rs->eof());
+        QCOMPARE(grid()->rows(), w->resulcount() + 1);
+    }
+
     void viewsSetWidthsAndKeepTheRows_data()
     {
         QTest::addColumn<QString>("item");
