@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <thread>
 
 namespace results
@@ -177,6 +178,8 @@ void frmresul::sqlorder()
 
 void frmresul::fillflx()
 {
+    listed_.clear();
+    order_.reset();
     columns_.reset();
     rsresul_.reset();
     flxresul->clear();
@@ -184,38 +187,53 @@ void frmresul::fillflx()
     flxresul->setRows(1);
     flxresul->setRedraw(false);
     resulcount_ = 0;
-    // The grid holds the header row alone meanwhile, so painting reads nothing of the sets.
-    busyWhile([this] {
-        rsresul_ = maindb_->openRecordset(resulsql_, db::RecordsetType::Snapshot);
-        if (!rsresul_->eof())
+    // The set is read in the database's key order and ordered here: SQLite's sort of whole rows
+    // under the collation took most of the time of a large list, and a change of order is then a
+    // sort of the keys alone. The grid holds the header row alone meanwhile, so painting reads
+    // nothing of the sets.
+    const QString unordered = core::globals().oprossql;
+    busyWhile([this, &unordered] {
+        rsresul_ = maindb_->openRecordset(unordered, db::RecordsetType::Snapshot);
+        if (!rsresul_->eof()) {
             rsresul_->moveLast();
+            order_ = std::make_unique<const ResulOrder>(*rsresul_);
+        }
     });
-    if (!rsresul_->eof()) {
+    if (order_) {
         resulcount_ = rsresul_->recordCount();
         flxresul->setRows(resulcount_ + 1);
         columns_ = std::make_unique<const ResulColumns>(*rsresul_);
-        // Grid row i is row i - 1 of the snapshot, its texts made when they are read or shown: a
-        // list of a million attempts is shown without writing 13 million cells first.
-        flxresul->setCellSource(1, [this](int row, int col) { return attemptCell(row, col); });
-        rsresul_->moveNext(); // past the last row, where writing the rows one by one left it
     }
+    arrange();
     for (int c = 0; c < resulColumns; ++c)
         flxresul->setTextMatrix(0, c, resulHeaders()[size_t(c)]);
-    // Until the user picks a row the header row is current, so "Апелляция" and "Удалить" have
-    // nothing to act on.
-    flxresul->setRow(0);
     flxresul->setRedraw(true);
     resulview();
 }
 
-QString frmresul::attemptCell(int row, int col) const
+void frmresul::arrange()
 {
-    // The commands walk rsresul themselves: reading a cell leaves its current row as it was.
+    if (order_) {
+        listed_ = order_->rows(mnuordergroup->isChecked(), mnuorderfamily->isChecked(), mnuorderdate->isChecked());
+        // Grid row i shows the attempt listed i-th, its texts made when they are read or shown: a
+        // list of a million attempts is shown without writing 13 million cells first.
+        flxresul->setCellSource(1, [this](int row, int col) { return attemptCell(row, col); });
+    }
+    // Until the user picks a row the header row is current, so "Апелляция" and "Удалить" have
+    // nothing to act on.
+    flxresul->setRow(0);
+}
+
+template <typename Read> auto frmresul::atAttempt(int row, Read read) const
+{
+    if (row < 1 || row > resulcount_)
+        throw std::out_of_range("no attempt in that row of the list");
+    // The commands walk rsresul themselves: reading an attempt leaves its current row as it was.
     db::Recordset& rs = *rsresul_;
     const int at = rs.absolutePosition();
     const bool atEnd = at < 0 && rs.eof();
-    rs.setAbsolutePosition(row - 1);
-    QString text = columns_->cell(rs, row, col);
+    rs.setAbsolutePosition(listed_[size_t(row - 1)]);
+    auto value = read(rs);
     if (at >= 0) {
         rs.setAbsolutePosition(at);
     } else if (atEnd) {
@@ -225,7 +243,17 @@ QString frmresul::attemptCell(int row, int col) const
         rs.moveFirst();
         rs.movePrevious();
     }
-    return text;
+    return value;
+}
+
+QString frmresul::attemptCell(int row, int col) const
+{
+    return atAttempt(row, [&](const db::Recordset& rs) { return columns_->cell(rs, row, col); });
+}
+
+db::Value frmresul::attemptValue(int row, const QString& field) const
+{
+    return atAttempt(row, [&](const db::Recordset& rs) { return rs.value(field); });
 }
 
 int frmresul::shownWidth(int col, int designWidth) const
@@ -310,10 +338,17 @@ void frmresul::mnufileexitClick()
 
 void frmresul::orderClick(QAction*)
 {
-    // The item's tick was reversed by the menu itself.
+    // The item's tick was reversed by the menu itself. The attempts the last fill read are put in
+    // the new order without reading them again: on a large list that read takes seconds.
     sqlclear();
     sqlorder();
-    fillflx();
+    if (!rsresul_) {
+        fillflx();
+        return;
+    }
+    flxresul->setRedraw(false);
+    arrange();
+    flxresul->setRedraw(true);
 }
 
 void frmresul::viewClick(QAction* item, ResulView view)
