@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -492,6 +493,39 @@ class tst_frmresul : public QObject
                 QVERIFY2(fm.horizontalAdvance(w->cell(r, c)) + 4 <= grid()->columnWidth(c),
                          qPrintable(QStringLiteral("row %1 column %2").arg(r).arg(c)));
         }
+    }
+
+    // Scrolled to the last attempt and the last column, the header row still stands at the top of
+    // the grid and the "№" column at its left.
+    void headerRowAndNumberColumnStayInPlaceWhenScrolled()
+    {
+        Attempt a;
+        a.polsovatelid = bank->user(bank->group(QStringLiteral("В-3")), QStringLiteral("Яковлев"));
+        a.scenarioid = data.ratingTest;
+        for (int i = 0; i < 60; ++i)
+            bank->attempt(a);
+        open();
+        w->resize(500, 400);
+        QCoreApplication::processEvents(); // the view lays out the new rows
+        ui::FlexGrid* g = grid();
+        const int last = w->resulcount();
+        QCOMPARE(last, 65);
+        g->scrollTo(g->model()->index(last, 12));
+        QVERIFY(g->verticalScrollBar()->value() > 0);
+        QVERIFY(g->horizontalScrollBar()->value() > 0);
+        const QRect view = g->viewport()->rect();
+        const QRect lastCell = g->visualRect(g->model()->index(last, 12));
+        QVERIFY(view.contains(lastCell));
+        const QRect header = g->visualRect(g->model()->index(0, 12));
+        QCOMPARE(header.top(), 0);
+        QCOMPARE(header.left(), lastCell.left());
+        QCOMPARE(g->indexAt(header.center()), g->model()->index(0, 12));
+        const QRect number = g->visualRect(g->model()->index(last, 0));
+        QCOMPARE(number.left(), 0);
+        QCOMPARE(number.top(), lastCell.top());
+        QCOMPARE(g->indexAt(number.center()), g->model()->index(last, 0));
+        QCOMPARE(w->cell(0, 12), QStringLiteral("Статус"));
+        QVERIFY(w->grab().save(QStringLiteral("/tmp/results_frmresul_scrolled.png")));
     }
 
     void picture()
