@@ -10,16 +10,19 @@
 #include "platform/ui/placement.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace results
 {
@@ -153,6 +156,32 @@ void frmresul::showEvent(QShowEvent* event)
     core::runGuarded([this] { activate(); });
 }
 
+void frmresul::closeEvent(QCloseEvent* event)
+{
+    // The window goes once the work under way is done: it holds the sets the work fills.
+    if (busy_) {
+        closeAsked_ = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void frmresul::whileBusy(const std::function<void()>& work)
+{
+    const QScopedValueRollback<bool> busy(busy_, true);
+    struct CloseWhenAsked {
+        frmresul* w;
+        ~CloseWhenAsked()
+        {
+            if (std::exchange(w->closeAsked_, false))
+                QMetaObject::invokeMethod(
+                    w, [w = w] { w->close(); }, Qt::QueuedConnection);
+        }
+    } closeWhenAsked{this};
+    busyWhile(work);
+}
+
 void frmresul::activate()
 {
     rsresul_.reset();
@@ -192,7 +221,7 @@ void frmresul::fillflx()
     // sort of the keys alone. The grid holds the header row alone meanwhile, so painting reads
     // nothing of the sets.
     const QString unordered = core::globals().oprossql;
-    busyWhile([this, &unordered] {
+    whileBusy([this, &unordered] {
         rsresul_ = maindb_->openRecordset(unordered, db::RecordsetType::Snapshot);
         if (!rsresul_->eof()) {
             rsresul_->moveLast();
@@ -308,12 +337,12 @@ void frmresul::cmdresuldelClick()
     if (!d)
         return;
     try {
-        busyWhile([this, &d] { maindb_->execute(d->main, db::option::seeChanges); });
+        whileBusy([this, &d] { maindb_->execute(d->main, db::option::seeChanges); });
     } catch (const db::Error&) {
         return; // nothing was deleted
     }
     try {
-        busyWhile([this, &d] { answersdb_->execute(d->answers, db::option::seeChanges); });
+        whileBusy([this, &d] { answersdb_->execute(d->answers, db::option::seeChanges); });
     } catch (const db::Error& e) {
         // The attempts are gone but their answers stayed: the user has to know. The rows stay
         // listed, so "Удалить" on them again removes the answers once the database takes it.

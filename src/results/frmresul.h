@@ -62,11 +62,13 @@ class frmresul : public QMainWindow
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void sqlclear();
     void sqlorder();
     void fillflx();
+    void whileBusy(const std::function<void()>& work);
     void arrange();
     void resulview();
     int shownWidth(int col, int designWidth) const;
@@ -82,6 +84,8 @@ class frmresul : public QMainWindow
     void runHosted(const QString& itemName);
 
     bool activated_ = false;
+    bool busy_ = false;
+    bool closeAsked_ = false; // while busy
     QString resulsql_;
     int resulcount_ = 0;
     ResulView view_ = ResulView::Big;
