@@ -129,7 +129,8 @@ long rawRows(const QString& path, const std::string& sql)
 
 struct Figures {
     int attempts = 0;
-    double rawSorted = 0, rawUnsorted = 0, engineRead = 0, orderKeys = 0, shown = 0, reorder = 0, view = 0, lastRow = 0, memory = 0;
+    double rawSorted = 0, rawUnsorted = 0, engineRead = 0, orderKeys = 0, shown = 0, reorder = 0, view = 0, lastRow = 0,
+           memory = 0;
 };
 
 Figures measure(const QString& dir, int attempts, int rounds)
@@ -202,13 +203,15 @@ Figures measure(const QString& dir, int attempts, int rounds)
         w->menuItem(QStringLiteral("mnuviewbig"))->trigger();
         w->grab();
     });
-    // Scrolling to the last row and reading every cell the way the printout does.
+    // Scrolling to the last row, then reading every cell of every row, as the printout and the
+    // spreadsheet copy read them.
     f.lastRow = fastest(rounds, [&] {
         grid->scrollToBottom();
         w->grab();
         long chars = 0;
         for (int r = 1; r <= w->resulcount(); ++r)
-            chars += grid->textMatrix(r, 2).size();
+            for (int c = 0; c < results::resulColumns; ++c)
+                chars += grid->textMatrix(r, c).size();
         if (chars == 0)
             std::printf("no texts\n");
     });
@@ -236,8 +239,8 @@ int main(int argc, char** argv)
     for (int n : {10000, 100000, 1000000})
         if (n <= most)
             all.push_back(measure(dir.filePath(QString::number(n)), n, n >= 1000000 ? 2 : 3));
-    std::printf("\n%-10s %12s %12s %12s %12s %12s %12s %12s %14s %12s\n", "attempts", "raw sorted",
-                "raw unsorted", "engine read", "order keys", "shown", "reorder", "view", "read all rows", "memory");
+    std::printf("\n%-10s %12s %12s %12s %12s %12s %12s %12s %14s %12s\n", "attempts", "raw sorted", "raw unsorted",
+                "engine read", "order keys", "shown", "reorder", "view", "read all cells", "memory");
     for (const Figures& f : all)
         std::printf("%-10d %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %11.0f ms %8.0f MiB\n",
                     f.attempts, f.rawSorted * 1000, f.rawUnsorted * 1000, f.engineRead * 1000, f.orderKeys * 1000,

@@ -242,6 +242,7 @@ void frmresul::fillflx()
 
 void frmresul::arrange()
 {
+    textsRow_ = 0;
     if (order_) {
         listed_ = order_->rows(mnuordergroup->isChecked(), mnuorderfamily->isChecked(), mnuorderdate->isChecked());
         // Grid row i shows the attempt listed i-th, its texts made when they are read or shown: a
@@ -277,7 +278,11 @@ template <typename Read> auto frmresul::atAttempt(int row, Read read) const
 
 QString frmresul::attemptCell(int row, int col) const
 {
-    return atAttempt(row, [&](const db::Recordset& rs) { return columns_->cell(rs, row, col); });
+    if (row != textsRow_) {
+        texts_ = atAttempt(row, [&](const db::Recordset& rs) { return columns_->texts(rs, row); });
+        textsRow_ = row;
+    }
+    return texts_[size_t(col)];
 }
 
 db::Value frmresul::attemptValue(int row, const QString& field) const

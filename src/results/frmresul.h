@@ -95,6 +95,10 @@ class frmresul : public QMainWindow
     std::unique_ptr<const ResulColumns> columns_; // of rsresul_
     std::unique_ptr<const ResulOrder> order_;     // of rsresul_
     std::vector<int> listed_;                     // the position in rsresul_ of each grid row from 1 on
+    // The texts of the grid row read last: the printout and the copy read a row's cells one after
+    // the other, and painting does too.
+    mutable int textsRow_ = 0;
+    mutable std::array<QString, resulColumns> texts_;
 
     QGroupBox* fraresul = nullptr;
     ui::FlexGrid* flxresul = nullptr;

@@ -255,6 +255,9 @@ class tst_frmresul : public QObject
     void gridRowsAreTheRowsOfTheOrderedStatement()
     {
         QFETCH(QStringList, untick);
+        // What the rows held before the change of order (row 1 read last) is not shown after it.
+        for (int r = w->resulcount(); r >= 1; --r)
+            row(w, r);
         for (const QString& item : untick)
             w->menuItem(item)->trigger();
         checkRowsAreTheOrderedStatementsRows();
