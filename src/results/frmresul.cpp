@@ -10,11 +10,19 @@
 #include "platform/ui/placement.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <thread>
+#include <utility>
 
 namespace results
 {
@@ -26,6 +34,37 @@ core::HostedCommands<frmresul>& commands()
 {
     static core::HostedCommands<frmresul> registry;
     return registry;
+}
+
+// The busy pointer from here to the end of the scope.
+struct BusyPointer {
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+// Runs `work` on a thread of its own while this one goes on painting under the busy pointer: a
+// snapshot of a million attempts takes seconds, and a window that stops painting that long looks
+// hung. What the user clicks or types meanwhile waits until the work is done, and nothing else
+// touches the databases in the meantime. A failure of the work is raised here.
+void busyWhile(const std::function<void()>& work)
+{
+    const BusyPointer busy;
+    QEventLoop loop;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QAction* checkable(QAction* a, bool checked)
@@ -117,6 +156,32 @@ void frmresul::showEvent(QShowEvent* event)
     core::runGuarded([this] { activate(); });
 }
 
+void frmresul::closeEvent(QCloseEvent* event)
+{
+    // The window goes once the work under way is done: it holds the sets the work fills.
+    if (busy_) {
+        closeAsked_ = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void frmresul::whileBusy(const std::function<void()>& work)
+{
+    const QScopedValueRollback<bool> busy(busy_, true);
+    struct CloseWhenAsked {
+        frmresul* w;
+        ~CloseWhenAsked()
+        {
+            if (std::exchange(w->closeAsked_, false))
+                QMetaObject::invokeMethod(
+                    w, [w = w] { w->close(); }, Qt::QueuedConnection);
+        }
+    } closeWhenAsked{this};
+    busyWhile(work);
+}
+
 void frmresul::activate()
 {
     rsresul_.reset();
@@ -142,33 +207,87 @@ void frmresul::sqlorder()
 
 void frmresul::fillflx()
 {
+    listed_.clear();
+    order_.reset();
+    columns_.reset();
     rsresul_.reset();
-    rsresul_ = maindb_->openRecordset(resulsql_, db::RecordsetType::Snapshot);
     flxresul->clear();
     flxresul->setCols(resulColumns);
     flxresul->setRows(1);
     flxresul->setRedraw(false);
     resulcount_ = 0;
-    if (!rsresul_->eof()) {
-        rsresul_->moveLast();
+    // The set is read in the database's key order and ordered here: SQLite's sort of whole rows
+    // under the collation took most of the time of a large list, and a change of order is then a
+    // sort of the keys alone. The grid holds the header row alone meanwhile, so painting reads
+    // nothing of the sets.
+    const QString unordered = core::globals().oprossql;
+    whileBusy([this, &unordered] {
+        rsresul_ = maindb_->openRecordset(unordered, db::RecordsetType::Snapshot);
+        if (!rsresul_->eof()) {
+            rsresul_->moveLast();
+            order_ = std::make_unique<const ResulOrder>(*rsresul_);
+        }
+    });
+    if (order_) {
         resulcount_ = rsresul_->recordCount();
         flxresul->setRows(resulcount_ + 1);
-        rsresul_->moveFirst();
-        const ResulColumns columns(*rsresul_);
-        for (int i = 1; i <= resulcount_; ++i) {
-            const auto texts = columns.texts(*rsresul_, i);
-            for (int c = 0; c < resulColumns; ++c)
-                flxresul->setTextMatrix(i, c, texts[size_t(c)]);
-            rsresul_->moveNext();
-        }
+        columns_ = std::make_unique<const ResulColumns>(*rsresul_);
     }
+    arrange();
     for (int c = 0; c < resulColumns; ++c)
         flxresul->setTextMatrix(0, c, resulHeaders()[size_t(c)]);
+    flxresul->setRedraw(true);
+    resulview();
+}
+
+void frmresul::arrange()
+{
+    textsRow_ = 0;
+    if (order_) {
+        listed_ = order_->rows(mnuordergroup->isChecked(), mnuorderfamily->isChecked(), mnuorderdate->isChecked());
+        // Grid row i shows the attempt listed i-th, its texts made when they are read or shown: a
+        // list of a million attempts is shown without writing 13 million cells first.
+        flxresul->setCellSource(1, [this](int row, int col) { return attemptCell(row, col); });
+    }
     // Until the user picks a row the header row is current, so "Апелляция" and "Удалить" have
     // nothing to act on.
     flxresul->setRow(0);
-    flxresul->setRedraw(true);
-    resulview();
+}
+
+template <typename Read> auto frmresul::atAttempt(int row, Read read) const
+{
+    if (row < 1 || row > resulcount_)
+        throw std::out_of_range("no attempt in that row of the list");
+    // The commands walk rsresul themselves: reading an attempt leaves its current row as it was.
+    db::Recordset& rs = *rsresul_;
+    const int at = rs.absolutePosition();
+    const bool atEnd = at < 0 && rs.eof();
+    rs.setAbsolutePosition(listed_[size_t(row - 1)]);
+    auto value = read(rs);
+    if (at >= 0) {
+        rs.setAbsolutePosition(at);
+    } else if (atEnd) {
+        rs.moveLast();
+        rs.moveNext();
+    } else {
+        rs.moveFirst();
+        rs.movePrevious();
+    }
+    return value;
+}
+
+QString frmresul::attemptCell(int row, int col) const
+{
+    if (row != textsRow_) {
+        texts_ = atAttempt(row, [&](const db::Recordset& rs) { return columns_->texts(rs, row); });
+        textsRow_ = row;
+    }
+    return texts_[size_t(col)];
+}
+
+db::Value frmresul::attemptValue(int row, const QString& field) const
+{
+    return atAttempt(row, [&](const db::Recordset& rs) { return rs.value(field); });
 }
 
 int frmresul::shownWidth(int col, int designWidth) const
@@ -222,7 +341,8 @@ void frmresul::cmdresuldelClick()
     const std::optional<DeleteStatements> d = deletionStatements(ids);
     if (!d)
         return;
-    const AttemptDeletionResult r = deleteAttempts(*maindb_, *answersdb_, *d);
+    AttemptDeletionResult r;
+    whileBusy([this, &d, &r] { r = deleteAttempts(*maindb_, *answersdb_, *d); });
     if (r.outcome != AttemptDeletion::Done) {
         // Either nothing was deleted, or the attempts went and their answers' commit failed: the
         // user has to know. The rows stay listed, so "Удалить" on them again finishes the work
@@ -248,10 +368,17 @@ void frmresul::mnufileexitClick()
 
 void frmresul::orderClick(QAction*)
 {
-    // The item's tick was reversed by the menu itself.
+    // The item's tick was reversed by the menu itself. The attempts the last fill read are put in
+    // the new order without reading them again: on a large list that read takes seconds.
     sqlclear();
     sqlorder();
-    fillflx();
+    if (!rsresul_) {
+        fillflx();
+        return;
+    }
+    flxresul->setRedraw(false);
+    arrange();
+    flxresul->setRedraw(true);
 }
 
 void frmresul::viewClick(QAction* item, ResulView view)

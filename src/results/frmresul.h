@@ -41,10 +41,14 @@ class frmresul : public QMainWindow
     static const QStringList& hostedItems();
 
     // What those commands read, as the last fill left it: the grid (row 0 the headers, rows 1 to
-    // resulcount() the attempts), the snapshot of the same attempts in the same order, the view
-    // whose columns are shown, and the databases.
+    // resulcount() the attempts), the snapshot of the same attempts, the view whose columns are
+    // shown, and the databases. The snapshot holds the attempts as the database returns them and
+    // the list orders them in memory, so a value of the attempt of grid row `row` (1 to
+    // resulcount()) is read through attemptValue(), which leaves the snapshot's current row as
+    // it was.
     const ui::FlexGrid& grid() const { return *flxresul; }
     QString cell(int row, int col) const;
+    db::Value attemptValue(int row, const QString& field) const;
     int resulcount() const { return resulcount_; }
     db::Recordset* rsresul() const { return rsresul_.get(); }
     const QString& resulsql() const { return resulsql_; }
@@ -58,13 +62,18 @@ class frmresul : public QMainWindow
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void sqlclear();
     void sqlorder();
     void fillflx();
+    void whileBusy(const std::function<void()>& work);
+    void arrange();
     void resulview();
     int shownWidth(int col, int designWidth) const;
+    QString attemptCell(int row, int col) const;
+    template <typename Read> auto atAttempt(int row, Read read) const;
 
     void CmdappbeginClick();
     void cmdresuldelClick();
@@ -75,12 +84,21 @@ class frmresul : public QMainWindow
     void runHosted(const QString& itemName);
 
     bool activated_ = false;
+    bool busy_ = false;
+    bool closeAsked_ = false; // while busy
     QString resulsql_;
     int resulcount_ = 0;
     ResulView view_ = ResulView::Big;
     std::unique_ptr<db::Database> maindb_;
     std::unique_ptr<db::Database> answersdb_;
     std::unique_ptr<db::Recordset> rsresul_;
+    std::unique_ptr<const ResulColumns> columns_; // of rsresul_
+    std::unique_ptr<const ResulOrder> order_;     // of rsresul_
+    std::vector<int> listed_;                     // the position in rsresul_ of each grid row from 1 on
+    // The texts of the grid row read last: the printout and the copy read a row's cells one after
+    // the other, and painting does too.
+    mutable int textsRow_ = 0;
+    mutable std::array<QString, resulColumns> texts_;
 
     QGroupBox* fraresul = nullptr;
     ui::FlexGrid* flxresul = nullptr;

@@ -4,6 +4,8 @@
 #include "platform/db/transaction.h"
 #include "platform/regional.h"
 
+#include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -163,23 +165,145 @@ ResulColumns::ResulColumns(const db::Recordset& rs)
 
 std::array<QString, resulColumns> ResulColumns::texts(const db::Recordset& rs, int rowNumber) const
 {
+    std::array<QString, resulColumns> out;
+    for (int c = 0; c < resulColumns; ++c)
+        out[size_t(c)] = cell(rs, rowNumber, c);
+    return out;
+}
+
+QString ResulColumns::cell(const db::Recordset& rs, int rowNumber, int col) const
+{
     auto v = [&rs](int c) { return c < 0 ? db::Value() : rs.value(c); };
-    MarkInput mark{
-        v(scentipcon), v(ocenka), v(zachet), {v(levels[0]), v(levels[1]), v(levels[2]), v(levels[3]), v(levels[4])}};
-    const db::Value begin = v(timebegin);
-    return {QString::number(rowNumber),
-            v(groupname).toText(),
-            shortName(v(family), v(name), v(otche)),
-            v(scenario).toText(),
-            v(oprosid).toText(),
-            dateCell(v(datebegin)),
-            timeCell(begin),
-            durationCell(begin, v(timeend)),
-            v(nvopr).toText(),
-            v(npravil).toText(),
-            percentCell(v(procent)),
-            markText(mark),
-            v(text).toText()};
+    switch (col) {
+    case 0:
+        return QString::number(rowNumber);
+    case 1:
+        return v(groupname).toText();
+    case 2:
+        return shortName(v(family), v(name), v(otche));
+    case 3:
+        return v(scenario).toText();
+    case 4:
+        return v(oprosid).toText();
+    case 5:
+        return dateCell(v(datebegin));
+    case 6:
+        return timeCell(v(timebegin));
+    case 7:
+        return durationCell(v(timebegin), v(timeend));
+    case 8:
+        return v(nvopr).toText();
+    case 9:
+        return v(npravil).toText();
+    case 10:
+        return percentCell(v(procent));
+    case 11:
+        return markText(MarkInput{v(scentipcon),
+                                  v(ocenka),
+                                  v(zachet),
+                                  {v(levels[0]), v(levels[1]), v(levels[2]), v(levels[3]), v(levels[4])}});
+    case 12:
+        return v(text).toText();
+    default:
+        throw std::out_of_range("no such result column");
+    }
+}
+
+namespace
+{
+
+// A Date value as a number in the order of its stored text; Null below every date.
+qint64 instant(const db::Value& v)
+{
+    if (v.isNull())
+        return std::numeric_limits<qint64>::min();
+    const QDateTime d = v.toDate();
+    return d.isValid() ? d.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min() + 1;
+}
+
+// Ranks of texts under the collation: texts it holds equal share a rank; Null is -1, before all.
+class Ranks
+{
+  public:
+    int of(const db::Value& v)
+    {
+        if (v.isNull())
+            return -1;
+        const QString t = v.toText();
+        const auto it = index_.constFind(t);
+        if (it != index_.cend())
+            return *it;
+        const int i = int(texts_.size());
+        index_.insert(t, i);
+        texts_.push_back(t);
+        return i;
+    }
+    // Turns the indexes handed out so far into ranks.
+    std::vector<int> ranks() const
+    {
+        std::vector<int> order(texts_.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::sort(order.begin(), order.end(),
+                  [this](int a, int b) { return db::compareText(texts_[size_t(a)], texts_[size_t(b)]) < 0; });
+        std::vector<int> rank(texts_.size());
+        int r = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && db::compareText(texts_[size_t(order[i - 1])], texts_[size_t(order[i])]) != 0)
+                ++r;
+            rank[size_t(order[i])] = r;
+        }
+        return rank;
+    }
+
+  private:
+    QHash<QString, int> index_;
+    std::vector<QString> texts_;
+};
+
+} // namespace
+
+ResulOrder::ResulOrder(db::Recordset& rs)
+{
+    const int groupname = rs.fieldIndex(QStringLiteral("groupname"));
+    const int family = rs.fieldIndex(QStringLiteral("family"));
+    const int datebegin = rs.fieldIndex(QStringLiteral("datebegin"));
+    const int timebegin = rs.fieldIndex(QStringLiteral("timebegin"));
+    if (groupname < 0 || family < 0 || datebegin < 0 || timebegin < 0)
+        throw std::runtime_error("the attempt query lacks an ordering column");
+    Ranks groups, families;
+    if (!rs.eof() || !rs.bof())
+        rs.moveFirst();
+    for (; !rs.eof(); rs.moveNext())
+        keys_.push_back(Key{groups.of(rs.value(groupname)), families.of(rs.value(family)), instant(rs.value(datebegin)),
+                            instant(rs.value(timebegin))});
+    const std::vector<int> g = groups.ranks();
+    const std::vector<int> f = families.ranks();
+    for (Key& k : keys_) {
+        if (k.group >= 0)
+            k.group = g[size_t(k.group)];
+        if (k.family >= 0)
+            k.family = f[size_t(k.family)];
+    }
+}
+
+std::vector<int> ResulOrder::rows(bool byGroup, bool byFamily, bool byDate) const
+{
+    std::vector<int> out(keys_.size());
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = int(i);
+    std::stable_sort(out.begin(), out.end(), [&](int a, int b) {
+        const Key& x = keys_[size_t(a)];
+        const Key& y = keys_[size_t(b)];
+        if (byGroup && x.group != y.group)
+            return x.group < y.group;
+        if (byFamily && x.family != y.family)
+            return x.family < y.family;
+        if (byDate && x.day != y.day)
+            return x.day > y.day; // newest first
+        return x.time < y.time;
+    });
+    return out;
 }
 
 std::optional<qint32> idFromCell(const QString& text)

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace db
 {
@@ -57,11 +58,36 @@ class ResulColumns
     explicit ResulColumns(const db::Recordset& rs);
     // The 13 cell texts of the current row of rs as grid row `rowNumber`.
     std::array<QString, resulColumns> texts(const db::Recordset& rs, int rowNumber) const;
+    // The text of column `col` alone, as texts() gives it.
+    QString cell(const db::Recordset& rs, int rowNumber, int col) const;
 
   private:
     int groupname, family, name, otche, scenario, oprosid, datebegin, timebegin, timeend, nvopr, npravil, procent,
         ocenka, zachet, scentipcon, text;
     std::array<int, 5> levels;
+};
+
+// The orders the list offers, made in memory from one reading of the attempts: the group and
+// family texts are ranked once under the engine's collation (not compared again in every step of
+// a sort of a million rows), days and times are numbers, and ties keep the order in which the
+// set holds the rows, which is how the database breaks them.
+class ResulOrder
+{
+  public:
+    // Reads the keys of every row of rs (held in the database's key order), from its first row to
+    // its end.
+    explicit ResulOrder(db::Recordset& rs);
+    // The positions of the rows in rs, in the order of the ticked items (orderClause()'s order).
+    std::vector<int> rows(bool byGroup, bool byFamily, bool byDate) const;
+
+  private:
+    struct Key {
+        int group;
+        int family;
+        qint64 day;
+        qint64 time;
+    };
+    std::vector<Key> keys_;
 };
 
 // An id cell as the whole number it holds; nothing when it holds anything else.

@@ -214,19 +214,13 @@ ResultListData resultListDataOf(frmresul& w)
     d.view = w.view();
     for (int c = 0; c < resulColumns; ++c)
         d.headers << w.cell(0, c);
-    db::Recordset* rs = w.rsresul();
-    if (rs && w.resulcount() > 0)
-        rs->moveFirst();
     for (int r = 1; r <= w.resulcount(); ++r) {
         ResultRow row;
         for (int c = 0; c < resulColumns; ++c)
             row.cells << w.cell(r, c);
-        // The snapshot holds the same attempts in the same order as the grid.
-        if (rs && !rs->eof()) {
-            row.timebegin = rs->value(QStringLiteral("timebegin"));
-            row.procent = rs->value(QStringLiteral("procent"));
-            rs->moveNext();
-        }
+        // The attempt of the grid row, wherever the snapshot holds it.
+        row.timebegin = w.attemptValue(r, QStringLiteral("timebegin"));
+        row.procent = w.attemptValue(r, QStringLiteral("procent"));
         d.rows.push_back(std::move(row));
     }
     return d;

@@ -5,6 +5,7 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/twips.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <stdexcept>
@@ -385,6 +386,129 @@ class tst_flexgrid : public QObject
         }
         QVERIFY(!g.selectionModel()->isSelected(g.model()->index(1, 2)));
         QCOMPARE(g.col(), 2); // the anchor is the cell; the mode only widens what is shown
+    }
+
+    // Scrolled to the last row and column, the fixed rows still stand at the top of the view and
+    // the fixed columns at its left, over the cells that scrolled under them, and a press there
+    // is a press on the fixed cell.
+    void fixedCellsStayInPlaceWhileTheRestScrolls_data()
+    {
+        QTest::addColumn<int>("fixedRows");
+        QTest::addColumn<int>("fixedCols");
+        QTest::newRow("header row and number column") << 1 << 1;
+        QTest::newRow("two header rows") << 2 << 0;
+        QTest::newRow("two fixed columns") << 0 << 2;
+    }
+
+    void fixedCellsStayInPlaceWhileTheRestScrolls()
+    {
+        QFETCH(int, fixedRows);
+        QFETCH(int, fixedCols);
+        FlexGrid g;
+        g.resize(300, 200);
+        shapeList(g, 60, 12);
+        g.setFixedRows(fixedRows);
+        g.setFixedCols(fixedCols);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const int lastRow = g.rows() - 1, lastCol = g.cols() - 1;
+        g.scrollTo(g.model()->index(lastRow, lastCol));
+        QVERIFY(g.verticalScrollBar()->value() > 0);
+        QVERIFY(g.horizontalScrollBar()->value() > 0);
+        const QRect view = g.viewport()->rect();
+        const QRect last = g.visualRect(g.model()->index(lastRow, lastCol));
+        QVERIFY(view.contains(last));
+        const int rowHeight = ui::twipsToPixels(FlexGrid::defaultRowHeight);
+        const int colWidth = ui::twipsToPixels(600);
+        for (int r = 0; r < fixedRows; ++r) {
+            // Over the last column, at its own place from the top.
+            const QRect cell = g.visualRect(g.model()->index(r, lastCol));
+            QCOMPARE(cell.top(), r * rowHeight);
+            QCOMPARE(cell.left(), last.left());
+            QCOMPARE(g.indexAt(cell.center()), g.model()->index(r, lastCol));
+        }
+        for (int c = 0; c < fixedCols; ++c) {
+            const QRect cell = g.visualRect(g.model()->index(lastRow, c));
+            QCOMPARE(cell.left(), c * colWidth);
+            QCOMPARE(cell.top(), last.top());
+            QCOMPARE(g.indexAt(cell.center()), g.model()->index(lastRow, c));
+        }
+        if (fixedRows > 0 && fixedCols > 0)
+            QCOMPARE(g.visualRect(g.model()->index(0, 0)).topLeft(), QPoint(0, 0));
+        // What shows there is the fixed cell: its colour and its text, not the cells beneath.
+        const QImage shot = g.viewport()->grab().toImage();
+        const QColor button = g.palette().color(QPalette::Button);
+        if (fixedRows > 0)
+            QCOMPARE(shot.pixelColor(last.left() + 2, 2), button);
+        if (fixedCols > 0)
+            QCOMPARE(shot.pixelColor(2, last.top() + 2), button);
+        QCOMPARE(shot.pixelColor(last.left() + 2, last.top() + 2), g.palette().color(QPalette::Base));
+        QSignalSpy fixedClicks(&g, &FlexGrid::fixedCellClick);
+        const int currentRow = g.row();
+        if (fixedRows > 0) {
+            QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), 2));
+            QCOMPARE(fixedClicks.count(), 1);
+            QCOMPARE(fixedClicks[0][0].toInt(), 0);
+            QCOMPARE(fixedClicks[0][1].toInt(), lastCol);
+            QCOMPARE(g.row(), currentRow);
+        }
+        // The keys bring a cell out from under the bands: up from the last row, the row above
+        // shows below the fixed rows.
+        g.setFocus();
+        g.setRow(lastRow);
+        g.setCol(lastCol);
+        for (int i = 0; i < 12; ++i)
+            QTest::keyClick(&g, Qt::Key_Up);
+        const QRect up = g.visualRect(g.model()->index(lastRow - 12, lastCol));
+        QVERIFY(up.top() >= fixedRows * rowHeight);
+        QVERIFY(view.contains(up));
+        g.grab().save(QStringLiteral("/tmp/flexgrid_fixed_%1_%2.png").arg(fixedRows).arg(fixedCols));
+    }
+
+    // Rows a source gives read like stored ones; a text set on one of their cells replaces the
+    // source's, and clearing or cutting the rows back ends the source.
+    void rowsFromASourceReadAsStoredOnes()
+    {
+        FlexGrid g;
+        shapeList(g, 2, 3);
+        int asked = 0;
+        g.setRows(1000001);
+        g.setCellSource(1, [&asked](int row, int col) {
+            ++asked;
+            return QStringLiteral("%1/%2").arg(row).arg(col);
+        });
+        QCOMPARE(g.textMatrix(0, 2), QStringLiteral("0:2")); // the header row stays stored
+        QCOMPARE(g.textMatrix(1, 2), QStringLiteral("1/2"));
+        QCOMPARE(g.textMatrix(1000000, 0), QStringLiteral("1000000/0"));
+        QCOMPARE(g.model()->data(g.model()->index(7, 1)).toString(), QStringLiteral("7/1"));
+        QVERIFY(asked >= 3);
+        QCOMPARE(int(g.cellAlignment(5, 1) & Qt::AlignHorizontal_Mask), int(Qt::AlignLeft));
+        g.setRow(3);
+        g.setCol(1);
+        QCOMPARE(g.text(), QStringLiteral("3/1"));
+        g.setTextMatrix(3, 1, QStringLiteral("замена"));
+        QCOMPARE(g.textMatrix(3, 1), QStringLiteral("замена"));
+        QCOMPARE(g.textMatrix(3, 2), QStringLiteral("3/2"));
+        g.setRows(10); // shorter, still past the source's first row
+        QCOMPARE(g.textMatrix(9, 2), QStringLiteral("9/2"));
+        QCOMPARE(g.textMatrix(3, 1), QStringLiteral("замена"));
+        g.setCols(2);
+        QCOMPARE(g.textMatrix(9, 1), QStringLiteral("9/1"));
+        g.clear();
+        QCOMPARE(g.rows(), 10);
+        QCOMPARE(g.textMatrix(3, 1), QString());
+        QCOMPARE(g.textMatrix(9, 1), QString());
+        g.setTextMatrix(9, 1, QStringLiteral("после"));
+        QCOMPARE(g.textMatrix(9, 1), QStringLiteral("после"));
+
+        g.setCellSource(2, [](int row, int col) { return QString::number(row * 10 + col); });
+        QCOMPARE(g.textMatrix(9, 1), QStringLiteral("91"));
+        g.setRows(2); // back to the stored rows alone: growing again gives empty stored rows
+        g.setRows(4);
+        QCOMPARE(g.textMatrix(3, 1), QString());
+        g.setTextMatrix(3, 1, QStringLiteral("x"));
+        QCOMPARE(g.textMatrix(3, 1), QStringLiteral("x"));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.setCellSource(5, {}));
     }
 };
 

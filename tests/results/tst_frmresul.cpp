@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -216,6 +217,95 @@ class tst_frmresul : public QObject
         QVERIFY(grid()->colWidth(8) >= 555);
     }
 
+    // The orders the window offers, as rows of a table: the items left unticked.
+    static void orderRows()
+    {
+        QTest::addColumn<QStringList>("untick");
+        QTest::newRow("all three") << QStringList{};
+        QTest::newRow("group and family") << QStringList{"mnuorderdate"};
+        QTest::newRow("group and date") << QStringList{"mnuorderfamily"};
+        QTest::newRow("group") << QStringList{"mnuorderfamily", "mnuorderdate"};
+        QTest::newRow("family and date") << QStringList{"mnuordergroup"};
+        QTest::newRow("family") << QStringList{"mnuordergroup", "mnuorderdate"};
+        QTest::newRow("date") << QStringList{"mnuordergroup", "mnuorderfamily"};
+        QTest::newRow("none") << QStringList{"mnuordergroup", "mnuorderfamily", "mnuorderdate"};
+    }
+
+    // Grid row r holds what row r of resulsql, ordered by the database under its collation,
+    // holds: its 13 texts, and the values the printout reads of it.
+    void checkRowsAreTheOrderedStatementsRows()
+    {
+        auto ordered = bank->main().openRecordset(w->resulsql(), db::RecordsetType::Snapshot);
+        const ResulColumns columns(*ordered);
+        db::Recordset* rs = w->rsresul();
+        QVERIFY(rs);
+        int r = 0;
+        for (; !ordered->eof(); ordered->moveNext()) {
+            ++r;
+            QVERIFY(r <= w->resulcount());
+            const auto texts = columns.texts(*ordered, r);
+            QCOMPARE(row(w, r), QStringList(texts.begin(), texts.end()));
+            for (const char* field : {"timebegin", "procent", "oprosid"})
+                QVERIFY(w->attemptValue(r, QString::fromLatin1(field)) == ordered->value(QString::fromLatin1(field)));
+        }
+        QCOMPARE(r, w->resulcount());
+    }
+
+    void gridRowsAreTheRowsOfTheOrderedStatement_data() { orderRows(); }
+    void gridRowsAreTheRowsOfTheOrderedStatement()
+    {
+        QFETCH(QStringList, untick);
+        // What the rows held before the change of order (row 1 read last) is not shown after it.
+        for (int r = w->resulcount(); r >= 1; --r)
+            row(w, r);
+        for (const QString& item : untick)
+            w->menuItem(item)->trigger();
+        checkRowsAreTheOrderedStatementsRows();
+        // Reading the grid leaves a walk of the snapshot where it was, as the printout walks it.
+        db::Recordset* rs = w->rsresul();
+        QVERIFY(rs->eof());
+        rs->moveFirst();
+        rs->moveNext();
+        QVERIFY(!w->cell(1, 2).isEmpty());
+        QVERIFY(!w->attemptValue(w->resulcount(), QStringLiteral("oprosid")).isNull());
+        QCOMPARE(rs->absolutePosition(), 1);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, w->attemptValue(0, QStringLiteral("oprosid")));
+    }
+
+    // The texts the collation orders in its own way (letter case, ё after е, hyphens, digits,
+    // Latin before Cyrillic, shared beginnings), attempts equal in every key and missing days
+    // and times: the list orders them as the database does.
+    void trickyTextsAreOrderedAsTheDatabaseOrdersThem_data() { orderRows(); }
+    void trickyTextsAreOrderedAsTheDatabaseOrdersThem()
+    {
+        QFETCH(QStringList, untick);
+        const qint32 d = bank->discipline(QStringLiteral("Химия"));
+        const qint32 t = bank->test(d, QStringLiteral("Тест"));
+        const QStringList groups{"А1", "А 1", "А-10", "А-2", "б-3", "b-2", "Z-9", "10", "9", "ёж", "Еж"};
+        const QStringList families{"Ёлкин", "елкин",      "Елкин", "ёлкин", "Елкина",  "Ель",     "Орлов-Петров",
+                                   "Орлов", "Орлов Петр", "Smith", "smith", "Фёдоров", "Федоров", "Федорова",
+                                   "10",    "9",          "Я",     "ъ",     "ы"};
+        std::vector<qint32> groupIds;
+        for (const QString& g : groups)
+            groupIds.push_back(bank->group(g));
+        std::vector<qint32> users;
+        for (int i = 0; i < 40; ++i)
+            users.push_back(bank->user(groupIds[size_t(i) % groupIds.size()], families[(i * 7) % families.size()]));
+        for (int i = 0; i < 120; ++i) {
+            Attempt a;
+            a.polsovatelid = users[size_t((i * 11) % users.size())];
+            a.scenarioid = t;
+            a.datebegin = i % 17 == 0 ? Value() : Value::date(QDate(2024, 3, 1 + (i * 5) % 3));
+            a.timebegin = i % 13 == 0 ? Value() : timeOfDay(9 + (i * 3) % 2, 0);
+            bank->attempt(a);
+        }
+        open();
+        for (const QString& item : untick)
+            w->menuItem(item)->trigger();
+        QCOMPARE(w->resulcount(), 125);
+        checkRowsAreTheOrderedStatementsRows();
+    }
+
     void viewsSetWidthsAndKeepTheRows_data()
     {
         QTest::addColumn<QString>("item");
@@ -407,6 +497,39 @@ class tst_frmresul : public QObject
                 QVERIFY2(fm.horizontalAdvance(w->cell(r, c)) + 4 <= grid()->columnWidth(c),
                          qPrintable(QStringLiteral("row %1 column %2").arg(r).arg(c)));
         }
+    }
+
+    // Scrolled to the last attempt and the last column, the header row still stands at the top of
+    // the grid and the "№" column at its left.
+    void headerRowAndNumberColumnStayInPlaceWhenScrolled()
+    {
+        Attempt a;
+        a.polsovatelid = bank->user(bank->group(QStringLiteral("В-3")), QStringLiteral("Яковлев"));
+        a.scenarioid = data.ratingTest;
+        for (int i = 0; i < 60; ++i)
+            bank->attempt(a);
+        open();
+        w->resize(500, 400);
+        QCoreApplication::processEvents(); // the view lays out the new rows
+        ui::FlexGrid* g = grid();
+        const int last = w->resulcount();
+        QCOMPARE(last, 65);
+        g->scrollTo(g->model()->index(last, 12));
+        QVERIFY(g->verticalScrollBar()->value() > 0);
+        QVERIFY(g->horizontalScrollBar()->value() > 0);
+        const QRect view = g->viewport()->rect();
+        const QRect lastCell = g->visualRect(g->model()->index(last, 12));
+        QVERIFY(view.contains(lastCell));
+        const QRect header = g->visualRect(g->model()->index(0, 12));
+        QCOMPARE(header.top(), 0);
+        QCOMPARE(header.left(), lastCell.left());
+        QCOMPARE(g->indexAt(header.center()), g->model()->index(0, 12));
+        const QRect number = g->visualRect(g->model()->index(last, 0));
+        QCOMPARE(number.left(), 0);
+        QCOMPARE(number.top(), lastCell.top());
+        QCOMPARE(g->indexAt(number.center()), g->model()->index(last, 0));
+        QCOMPARE(w->cell(0, 12), QStringLiteral("Статус"));
+        QVERIFY(w->grab().save(QStringLiteral("/tmp/results_frmresul_scrolled.png")));
     }
 
     void picture()

@@ -111,8 +111,23 @@ Value ColumnReader::read(sqlite3_stmt* s, int i, size_t column, std::optional<Fi
     if (l.text && l.bytes.size() == n && std::memcmp(l.bytes.data(), p, n) == 0)
         return l.value;
     l.bytes.assign(p, n);
-    l.value = cells::read(s, i, declared);
     l.text = true;
+    if (l.remembering) {
+        const auto it = l.seen.find(l.bytes);
+        if (it != l.seen.end()) {
+            l.value = it->second;
+            return l.value;
+        }
+    }
+    l.value = cells::read(s, i, declared);
+    if (l.remembering) {
+        if (l.seen.size() < seenLimit) {
+            l.seen.emplace(l.bytes, l.value);
+        } else {
+            l.remembering = false;
+            l.seen = {};
+        }
+    }
     return l.value;
 }
 

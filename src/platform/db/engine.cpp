@@ -3,6 +3,7 @@
 #include "platform/db/detail/connection.h"
 #include "platform/db/detail/engineinternals.h"
 #include "platform/db/detail/errors.h"
+#include "platform/db/detail/jetsql_text.h"
 #include "platform/db/detail/workgroup.h"
 #include "platform/paths.h"
 
@@ -21,6 +22,13 @@
 
 namespace db
 {
+
+int compareText(const QString& a, const QString& b)
+{
+    const QByteArray ua = a.toUtf8();
+    const QByteArray ub = b.toUtf8();
+    return jetsql::text::compare(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
+}
 
 struct Engine::State {
     QString systemDB, user, password;

@@ -30,6 +30,10 @@ constexpr int tooManyTransactions = 3003; // beginTrans inside a transaction
 constexpr int noTransaction = 3034;       // commitTrans or rollback without beginTrans
 } // namespace err
 
+// Texts compared as the engine's orderings compare them (the Russian sort order, letter case
+// ignored): <0, 0 or >0. For ordering in memory what a statement would order the same way.
+int compareText(const QString& a, const QString& b);
+
 struct ErrorInfo {
     int number = 0;
     QString description;

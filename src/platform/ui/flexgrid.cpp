@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <optional>
 #include <stdexcept>
@@ -69,8 +70,10 @@ QString outOfRange(const char* what, int value, int limit)
 } // namespace
 
 // The cells behind the grid. Texts sit row by row in one vector; colours and alignments, which few
-// cells have, in a map by cell. While the grid does not repaint, a change is only noted and the
-// view hears of all of them at once when repainting comes back on.
+// cells have, in a map by cell. Rows from the source's first row on keep no texts in the vector:
+// the source gives them, and a text set on one of their cells is kept in a map by cell. While the
+// grid does not repaint, a change is only noted and the view hears of all of them at once when
+// repainting comes back on.
 class FlexGrid::Model : public QAbstractTableModel
 {
   public:
@@ -93,7 +96,7 @@ class FlexGrid::Model : public QAbstractTableModel
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole: {
-            const QString& t = text(index.row(), index.column());
+            const QString t = text(index.row(), index.column());
             return t.isEmpty() ? QVariant() : QVariant(t);
         }
         case Qt::ForegroundRole:
@@ -116,15 +119,40 @@ class FlexGrid::Model : public QAbstractTableModel
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
     }
 
-    const QString& text(int row, int col) const { return texts_[size_t(row) * size_t(cols_) + size_t(col)]; }
+    QString text(int row, int col) const
+    {
+        if (row < stored_)
+            return texts_[size_t(row) * size_t(cols_) + size_t(col)];
+        const auto it = overrides_.constFind(key(row, col));
+        if (it != overrides_.cend())
+            return *it;
+        return source_ ? source_(row, col) : QString();
+    }
 
     void setText(int row, int col, const QString& text)
     {
-        QString& t = texts_[size_t(row) * size_t(cols_) + size_t(col)];
-        if (t == text)
-            return;
-        t = text;
+        if (row < stored_) {
+            QString& t = texts_[size_t(row) * size_t(cols_) + size_t(col)];
+            if (t == text)
+                return;
+            t = text;
+        } else {
+            if (this->text(row, col) == text)
+                return;
+            overrides_.insert(key(row, col), text);
+        }
         changed(row, col);
+    }
+
+    void setSource(int firstRow, CellSource source)
+    {
+        texts_.resize(size_t(firstRow) * size_t(cols_));
+        texts_.shrink_to_fit();
+        stored_ = firstRow;
+        sourced_ = true;
+        source_ = std::move(source);
+        overrides_.clear();
+        allChanged();
     }
 
     const Extras* extras(int row, int col) const
@@ -145,13 +173,15 @@ class FlexGrid::Model : public QAbstractTableModel
         changed(row, col);
     }
 
+    // The rows a source gave stay without stored texts, now all empty.
     void clearCells()
     {
         for (QString& t : texts_)
             t.clear();
         extras_.clear();
-        if (rows_ > 0 && cols_ > 0)
-            emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+        overrides_.clear();
+        source_ = nullptr;
+        allChanged();
         pending_ = false;
     }
 
@@ -160,15 +190,24 @@ class FlexGrid::Model : public QAbstractTableModel
         if (n == rows_)
             return;
         dropExtras([n](int r, int) { return r >= n; });
+        for (auto it = overrides_.begin(); it != overrides_.end();)
+            it = int(it.key() >> 32) >= n ? overrides_.erase(it) : std::next(it);
+        if (sourced_ && n <= stored_) {
+            sourced_ = false;
+            source_ = nullptr;
+        }
+        const int stored = sourced_ ? stored_ : n;
         if (n > rows_) {
             beginInsertRows({}, rows_, n - 1);
-            texts_.resize(size_t(n) * size_t(cols_));
+            texts_.resize(size_t(stored) * size_t(cols_));
+            stored_ = stored;
             rows_ = n;
             endInsertRows();
         } else {
             beginRemoveRows({}, n, rows_ - 1);
-            texts_.resize(size_t(n) * size_t(cols_));
+            texts_.resize(size_t(stored) * size_t(cols_));
             texts_.shrink_to_fit();
+            stored_ = stored;
             rows_ = n;
             endRemoveRows();
         }
@@ -179,9 +218,11 @@ class FlexGrid::Model : public QAbstractTableModel
         if (n == cols_)
             return;
         dropExtras([n](int, int c) { return c >= n; });
-        std::vector<QString> texts(size_t(rows_) * size_t(n));
+        for (auto it = overrides_.begin(); it != overrides_.end();)
+            it = int(it.key() & 0xffffffffu) >= n ? overrides_.erase(it) : std::next(it);
+        std::vector<QString> texts(size_t(stored_) * size_t(n));
         const int keep = qMin(n, cols_);
-        for (int r = 0; r < rows_; ++r)
+        for (int r = 0; r < stored_; ++r)
             for (int c = 0; c < keep; ++c)
                 texts[size_t(r) * size_t(n) + size_t(c)] = std::move(texts_[size_t(r) * size_t(cols_) + size_t(c)]);
         if (n > cols_) {
@@ -203,8 +244,7 @@ class FlexGrid::Model : public QAbstractTableModel
         live_ = on;
         if (on && pending_) {
             pending_ = false;
-            if (rows_ > 0 && cols_ > 0)
-                emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+            allChanged();
         }
     }
 
@@ -227,9 +267,19 @@ class FlexGrid::Model : public QAbstractTableModel
         }
     }
 
+    void allChanged()
+    {
+        if (rows_ > 0 && cols_ > 0)
+            emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+    }
+
     int rows_ = 0;
     int cols_ = 0;
+    int stored_ = 0; // rows with their texts in texts_: all of them unless a source gives the rest
+    bool sourced_ = false;
     std::vector<QString> texts_;
+    CellSource source_;
+    QHash<quint64, QString> overrides_;
     QHash<quint64, Extras> extras_;
     bool live_ = true;
     bool pending_ = false;
@@ -246,6 +296,13 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new Model(this)
     verticalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // New rows take the default height from the header itself: a fill of a million rows sets no
+    // height row by row.
+    verticalHeader()->setDefaultSectionSize(twipsToPixels(defaultRowHeight));
+    // By pixels, so that the cells that scroll under the fixed bands come out of them by exactly
+    // the part that was covered.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     QTableView::setSelectionMode(QAbstractItemView::MultiSelection);
     setItemDelegate(new FlexDelegate(this));
@@ -289,12 +346,9 @@ void FlexGrid::setRows(int n)
 {
     if (n < 0)
         throw std::out_of_range(outOfRange("row count", n, 0).toStdString());
-    const int before = rows();
     model_->setRows(n);
     for (auto it = rowHeights_.begin(); it != rowHeights_.end();)
         it = it.key() >= n ? rowHeights_.erase(it) : std::next(it);
-    for (int r = before; r < n; ++r)
-        QTableView::setRowHeight(r, twipsToPixels(rowHeight(r)));
     clampState();
 }
 
@@ -368,6 +422,13 @@ void FlexGrid::clear()
 {
     model_->clearCells();
     showSelection();
+}
+
+void FlexGrid::setCellSource(int firstRow, CellSource source)
+{
+    if (firstRow < 0 || firstRow > rows())
+        throw std::out_of_range(outOfRange("first row of the source", firstRow, rows()).toStdString());
+    model_->setSource(firstRow, std::move(source));
 }
 
 void FlexGrid::setRow(int row)
@@ -616,6 +677,135 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
     }
     userMoves(r, c, extend);
     scrollTo(model()->index(r, c));
+}
+
+int FlexGrid::fixedHeight() const
+{
+    int h = 0;
+    for (int r = 0; r < fixedRows_; ++r)
+        h += verticalHeader()->sectionSize(r);
+    return h;
+}
+
+int FlexGrid::fixedWidth() const
+{
+    int w = 0;
+    for (int c = 0; c < fixedCols_; ++c)
+        w += horizontalHeader()->sectionSize(c);
+    return w;
+}
+
+int FlexGrid::fixedRowAt(int y) const
+{
+    for (int r = 0; r < fixedRows_; ++r) {
+        const int top = verticalHeader()->sectionPosition(r);
+        if (!isRowHidden(r) && y >= top && y < top + verticalHeader()->sectionSize(r))
+            return r;
+    }
+    return -1;
+}
+
+int FlexGrid::fixedColAt(int x) const
+{
+    for (int c = 0; c < fixedCols_; ++c) {
+        const int left = horizontalHeader()->sectionPosition(c);
+        if (!isColumnHidden(c) && x >= left && x < left + horizontalHeader()->sectionSize(c))
+            return c;
+    }
+    return -1;
+}
+
+QRect FlexGrid::visualRect(const QModelIndex& index) const
+{
+    QRect rect = QTableView::visualRect(index);
+    if (!index.isValid())
+        return rect;
+    if (index.row() < fixedRows_)
+        rect.moveTop(verticalHeader()->sectionPosition(index.row()));
+    if (index.column() < fixedCols_)
+        rect.moveLeft(horizontalHeader()->sectionPosition(index.column()));
+    return rect;
+}
+
+QModelIndex FlexGrid::indexAt(const QPoint& point) const
+{
+    const int row = point.y() < fixedHeight() ? fixedRowAt(point.y()) : rowAt(point.y());
+    const int col = point.x() < fixedWidth() ? fixedColAt(point.x()) : columnAt(point.x());
+    if (row < 0 || col < 0)
+        return {};
+    return model()->index(row, col);
+}
+
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid() || (index.row() < fixedRows_ && index.column() < fixedCols_))
+        return;
+    QTableView::scrollTo(index, hint);
+    // A cell that came to lie under a fixed band is brought out below it or right of it.
+    const QRect rect = QTableView::visualRect(index);
+    if (index.row() >= fixedRows_ && rect.top() < fixedHeight())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - (fixedHeight() - rect.top()));
+    if (index.column() >= fixedCols_ && rect.left() < fixedWidth())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (fixedWidth() - rect.left()));
+}
+
+void FlexGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // Scrolling moved the painted bands with the rest; they are painted again in place.
+    if (fixedRows_ > 0 || fixedCols_ > 0)
+        viewport()->update();
+}
+
+void FlexGrid::paintFixedCells(int firstRow, int lastRow, int firstCol, int lastCol, const QRect& clip)
+{
+    if (clip.isEmpty() || firstRow > lastRow || firstCol > lastCol)
+        return;
+    QPainter painter(viewport());
+    painter.setClipRect(clip);
+    // The gap right of and below each cell is the grid's line.
+    const QColor line(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, nullptr, this)));
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int gap = showGrid() ? 1 : 0;
+    for (int r = firstRow; r <= lastRow; ++r) {
+        if (isRowHidden(r))
+            continue;
+        for (int c = firstCol; c <= lastCol; ++c) {
+            if (isColumnHidden(c))
+                continue;
+            const QModelIndex index = model()->index(r, c);
+            QRect rect = visualRect(index);
+            if (!rect.intersects(clip))
+                continue;
+            rect.setSize(QSize(columnWidth(c), verticalHeader()->sectionSize(r)));
+            painter.fillRect(rect, line);
+            rect.setSize(rect.size() - QSize(gap, gap));
+            option.rect = rect;
+            option.state = QStyle::State_Enabled;
+            itemDelegateForIndex(index)->paint(&painter, option, index);
+        }
+    }
+}
+
+void FlexGrid::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (rows() == 0 || cols() == 0)
+        return;
+    const int height = qMin(fixedHeight(), viewport()->height());
+    const int width = qMin(fixedWidth(), viewport()->width());
+    const QRect all = viewport()->rect();
+    // The scrolling cells in view beside the bands.
+    const int firstRow = qMax(fixedRows_, rowAt(height));
+    const int lastRow = rowAt(all.bottom()) < 0 ? rows() - 1 : rowAt(all.bottom());
+    const int firstCol = qMax(fixedCols_, columnAt(width));
+    const int lastCol = columnAt(all.right()) < 0 ? cols() - 1 : columnAt(all.right());
+    // Fixed rows over the scrolling columns, fixed columns over the scrolling rows, then the
+    // corner where both meet.
+    paintFixedCells(0, fixedRows_ - 1, firstCol, lastCol, QRect(width, 0, all.width() - width, height));
+    paintFixedCells(firstRow, lastRow, 0, fixedCols_ - 1, QRect(0, height, width, all.height() - height));
+    paintFixedCells(0, fixedRows_ - 1, 0, fixedCols_ - 1, QRect(0, 0, width, height));
 }
 
 } // namespace ui

@@ -9,6 +9,9 @@
 // Cells are addressed by (row, col) from 0, the fixed ones included. An index outside the grid
 // raises std::out_of_range, as the original control raises "subscript out of range".
 //
+// The fixed rows stay at the top of the view and the fixed columns at its left while the other
+// cells scroll under them, as in the original control.
+//
 // Mouse and keys: a press on a scrollable cell makes it current and the whole selection; a drag,
 // a shift-click or a shift-arrow moves the other end of the selection; the arrows move the
 // current cell. A press on a fixed cell changes neither the current cell nor the selection.
@@ -16,6 +19,7 @@
 
 #include <QColor>
 #include <QTableView>
+#include <functional>
 
 namespace ui
 {
@@ -48,6 +52,13 @@ class FlexGrid : public QTableView
     void setText(const QString& text);
     // Empties every cell's text and colours; the shape, the widths and the current cell stay.
     void clear();
+
+    // The texts of the rows from firstRow on come from `source`, asked for each cell as it is
+    // read or shown, instead of being stored: a list of a million rows holds no text per cell. A
+    // text set on such a cell afterwards stands in place of the source's; clear() and cutting
+    // the rows back to firstRow or fewer end the source.
+    using CellSource = std::function<QString(int row, int col)>;
+    void setCellSource(int firstRow, CellSource source);
 
     // The current cell. Setting it collapses the selection onto it (rowSel = row, colSel = col);
     // to select a block from the program, set row and col first, then rowSel and colSel.
@@ -98,6 +109,12 @@ class FlexGrid : public QTableView
 
     bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
 
+    // Where a cell shows in the viewport: a fixed row or column at its place in the fixed band
+    // whatever the scrolling, the other cells where scrolling took them.
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
   signals:
     // After a mouse click (press and release) anywhere on the cells, fixed ones included; the
     // current cell is already the clicked one when the click was on a scrollable cell.
@@ -115,6 +132,8 @@ class FlexGrid : public QTableView
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
   private:
     void checkCell(int row, int col) const;
@@ -125,6 +144,12 @@ class FlexGrid : public QTableView
     void userMoves(int row, int col, bool extend);
     void applyColWidth(int col);
     void applyAlignment(int row, int col);
+    // Pixels of the fixed rows (height) and columns (width) at the top and left of the viewport.
+    int fixedHeight() const;
+    int fixedWidth() const;
+    int fixedRowAt(int y) const;
+    int fixedColAt(int x) const;
+    void paintFixedCells(int firstRow, int lastRow, int firstCol, int lastCol, const QRect& clip);
 
     // Texts in one vector, the rarer colours and alignments by cell: a fill of a million cells
     // makes no object per cell.

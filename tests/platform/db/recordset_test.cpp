@@ -1,5 +1,6 @@
 // Snapshots and dynasets: moving, counting, reading typed values, editing, adding, deleting.
 
+#include "platform/db/detail/cells.h"
 #include "support/dbfixture.h"
 
 using namespace dbtest;
@@ -199,6 +200,35 @@ TEST_P(BothTypes, RepeatedTextsReadAsTheRowsOwnValues)
         rs->moveNext();
     }
     EXPECT_TRUE(rs->eof());
+}
+
+// A text that comes back rows later, not only in the row before, is the same value made once:
+// a list of a million attempts in key order keeps one copy of each group, family and test name.
+// A column of more distinct texts than the reader remembers still reads every row right.
+TEST_F(Recordsets, ASnapshotKeepsOneCopyOfATextThatComesBack)
+{
+    {
+        RawFile raw(files.main, false);
+        raw.exec(QStringLiteral("CREATE TABLE names (id INTEGER PRIMARY KEY, t VARCHAR(20), u VARCHAR(20))"));
+        raw.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                "INSERT INTO names (t, u) SELECT CASE i % 3 WHEN 0 THEN 'Иванов' WHEN 1 THEN "
+                                "'Петров' ELSE 'Сидоров' END, 'u' || i FROM n")
+                     .arg(db::cells::ColumnReader::seenLimit + 5));
+        raw.exec(QStringLiteral("INSERT INTO names (t, u) VALUES ('Иванов', 'u3')"));
+    }
+    auto rs = maindb->openRecordset(QStringLiteral("select names.t, names.u from names"), db::RecordsetType::Snapshot);
+    const QString first = rs->value(0).toText();
+    EXPECT_EQ(first, QStringLiteral("Петров"));
+    rs->move(3);
+    const QString again = rs->value(0).toText();
+    EXPECT_EQ(again, QStringLiteral("Петров"));
+    EXPECT_EQ(first.constData(), again.constData());
+    rs->moveLast();
+    EXPECT_EQ(rs->value(0).toText(), QStringLiteral("Иванов"));
+    EXPECT_EQ(rs->value(1).toText(), QStringLiteral("u3"));
+    rs->movePrevious();
+    EXPECT_EQ(rs->value(1).toText(), QStringLiteral("u%1").arg(db::cells::ColumnReader::seenLimit + 5));
+    EXPECT_EQ(rs->recordCount(), int(db::cells::ColumnReader::seenLimit) + 6);
 }
 
 TEST_F(Recordsets, ASnapshotIsAStaticCopyWhileADynasetShowsWhatWasWritten)

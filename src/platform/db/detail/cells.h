@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace db::cells
@@ -17,20 +18,25 @@ namespace db::cells
 // column gives Booleans, a Date column dates), otherwise by what is stored.
 Value read(sqlite3_stmt* s, int i, std::optional<FieldType> declared);
 
-// Reads the cells of a result column by column, row after row: a text equal to the one the same
-// column held in the row before gives the value made then (shared, not decoded and allocated
-// again). Sorted lists repeat their group, test, status and caption texts row after row.
+// Reads the cells of a result column by column, row after row: a text equal to one the same
+// column held before gives the value made then (shared, not decoded and allocated again). Lists
+// repeat their group, family, test, status and caption texts and their days and times, next to
+// each other when sorted on them and scattered when not; a column of more distinct texts than
+// `seenLimit` stops remembering them and only looks at the row before.
 class ColumnReader
 {
   public:
     explicit ColumnReader(size_t columns) : last_(columns) {}
     Value read(sqlite3_stmt* s, int i, size_t column, std::optional<FieldType> declared);
+    static constexpr size_t seenLimit = 65536;
 
   private:
     struct Last {
         std::string bytes;
         Value value;
         bool text = false;
+        std::unordered_map<std::string, Value> seen;
+        bool remembering = true;
     };
     std::vector<Last> last_;
 };
