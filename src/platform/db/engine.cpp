@@ -252,32 +252,15 @@ void Engine::copyDatabase(const QString& source, const QString& destination)
     RawHandle in;
     openShared(in, source, from, ws.user_);
 
-    // The copy is made private, then given the source's owner, group and mode before any data goes
-    // in: a file that holds examinees' passwords and answer keys is never readable by more
-    // people than the source is, not even for a moment.
-    struct stat st = {};
-    if (::stat(QFile::encodeName(from).constData(), &st) != 0)
-        fail::fileNotFound(source, src);
-    {
-        FileDescriptor copy;
-        copy.fd = ::open(QFile::encodeName(destination).constData(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (copy.fd < 0 && errno == EEXIST)
+    // The copy has the source's owner, group and mode before any data goes in: a file that holds
+    // examinees' passwords and answer keys is never readable by more people than the source is,
+    // not even for a moment.
+    if (!fs::createEmptyFileLike(destination, from)) {
+        if (errno == EEXIST)
             fail::databaseExists(destination, src);
-        if (copy.fd < 0)
-            fail::raise(
-                3051,
-                QStringLiteral("Не удается создать файл '%1': нет доступа или файл используется.").arg(destination),
-                src);
-        // Another owner takes the superuser; where that is not ours to give, the group still is.
-        if (::fchown(copy.fd, st.st_uid, st.st_gid) != 0)
-            (void)::fchown(copy.fd, static_cast<uid_t>(-1), st.st_gid);
-        if (::fchmod(copy.fd, st.st_mode & 07777) != 0) {
-            ::close(copy.fd);
-            copy.fd = -1;
-            QFile::remove(destination);
-            copyNotWritten(destination);
-        }
+        fail::raise(3051,
+                    QStringLiteral("Не удается создать файл '%1': нет доступа или файл используется.").arg(destination),
+                    src);
     }
 
     try {
