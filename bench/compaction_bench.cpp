@@ -6,8 +6,7 @@
 #include "core/systemfiles.h"
 #include "interchange/compaction.h"
 #include "platform/db/engine.h"
-
-#include <sqlite3.h>
+#include "rawsqlite.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,26 +23,11 @@ namespace
 const QString password = QStringLiteral("bench-owner");
 constexpr int answerCount = 2000000;
 
-sqlite3* openRaw(const QString& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(db, 250);
-    return db;
-}
-
-void exec(sqlite3* db, const std::string& sql)
-{
-    char* msg = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql.c_str(), msg ? msg : "");
-        std::exit(1);
-    }
-}
+using benchsupport::exec;
 
 void execOn(const QString& file, const std::string& sql)
 {
-    sqlite3* db = openRaw(file);
+    sqlite3* db = benchsupport::openRaw(file, false);
     exec(db, sql);
     sqlite3_close(db);
 }
@@ -67,7 +51,7 @@ void rawCompaction(const QString& file, const QString& copy)
         c.open(QIODevice::ReadWrite);
         ::fsync(c.handle());
     }
-    sqlite3* db = openRaw(file);
+    sqlite3* db = benchsupport::openRaw(file, false);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA freelist_count", -1, &s, nullptr);
     const bool room = sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int64(s, 0) > 0;

@@ -1,16 +1,19 @@
-// Testing stations at work while the administrator compacts the databases, deletes attempts and
-// saves questions:
-// every station is a program of its own (ruvidadi-test-station) that knows nothing of ours but the
-// files' layout, as the stations of a computer lab do.
+// Testing stations at work while the administrator compacts the databases, imports a test,
+// deletes attempts and saves questions, on a local disk and on a network share: every station is a program of its own
+// (ruvidadi-test-station) that knows nothing of ours but the files' layout, as the stations of a computer lab do.
 
 #include "editor/questionstore.h"
 #include "interchange/compaction.h"
+#include "interchange/exporttest.h"
+#include "interchange/importtest.h"
 #include "interchangefixture.h"
+#include "platform/db/detail/filesystem.h"
 #include "results/frmresul_text.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <map>
+#include <optional>
 
 using namespace ictest;
 
@@ -23,34 +26,46 @@ struct Station {
     std::unique_ptr<QProcess> process;
 };
 
+std::unique_ptr<QProcess> startStation(const core::SystemFiles& f, const QString& name, int milliseconds, int pause,
+                                       int seed)
+{
+    auto p = std::make_unique<QProcess>();
+    p->start(QStringLiteral(RUVIDADI_BIN_DIR "/ruvidadi-test-station"),
+             {f.main, f.answers, name, QString::number(milliseconds), QString::number(pause), QString::number(seed)});
+    return p;
+}
+
 struct Run {
     const char* name;
-    const char* journalMode; // the mode the files are in while the stations work
+    bool share; // the folder taken for a network share: every file in the rollback journal
 };
 
-class Stations : public dbtest::SystemFilesTest, public ::testing::WithParamInterface<Run>
+class Stations : public DemoBank, public ::testing::WithParamInterface<Run>
 {
   protected:
     void SetUp() override
     {
-        dbtest::SystemFilesTest::SetUp();
+        DemoBank::SetUp();
+        if (GetParam().share)
+            share.emplace(dir.path());
         db::Engine::instance().defaultWorkspace().close();
         for (const QString& f : {files.main, files.answers, files.pictures}) {
             RawFile raw(f, false);
-            raw.exec(QStringLiteral("PRAGMA journal_mode = %1").arg(QLatin1String(GetParam().journalMode)));
+            raw.exec(QStringLiteral("PRAGMA journal_mode = %1").arg(QLatin1String(walMode() ? "wal" : "delete")));
         }
+        interchange::exportTest(files.main, files.pictures, demoTest, external());
+        db::Engine::instance().defaultWorkspace().close();
     }
 
-    bool walMode() const { return QLatin1String(GetParam().journalMode) == QLatin1String("wal"); }
+    bool walMode() const { return !GetParam().share; }
+    QString external() const { return path(QStringLiteral("obmen.mdb")); }
 
     void startStations(int milliseconds)
     {
         int seed = 19;
         for (int pause : {0, 10, 50, 120}) {
-            Station s{QStringLiteral("station-%1").arg(stations.size() + 1), pause, std::make_unique<QProcess>()};
-            s.process->start(QStringLiteral(RUVIDADI_BIN_DIR "/ruvidadi-test-station"),
-                             {files.main, files.answers, s.name, QString::number(milliseconds), QString::number(pause),
-                              QString::number(seed++)});
+            const QString name = QStringLiteral("station-%1").arg(stations.size() + 1);
+            Station s{name, pause, startStation(files, name, milliseconds, pause, seed++)};
             ASSERT_TRUE(s.process->waitForStarted()) << s.name.toStdString();
             stations.push_back(std::move(s));
         }
@@ -84,15 +99,11 @@ class Stations : public dbtest::SystemFilesTest, public ::testing::WithParamInte
         }
         const std::optional<results::DeleteStatements> d = results::deletionStatements(ids);
         ASSERT_TRUE(d);
-        if (walMode()) {
-            auto ws = db::Engine::instance().commandWorkspace();
-            ws->openDatabase(files.main)->execute(d->main);
-            ws->openDatabase(files.answers)->execute(d->answers);
-        } else {
-            // The engine would put a file nobody else holds into WAL mode.
-            RawFile(files.main, false).exec(d->main);
-            RawFile(files.answers, false).exec(d->answers);
-        }
+        auto ws = db::Engine::instance().commandWorkspace();
+        auto maindb = ws->openDatabase(files.main);
+        auto answersdb = ws->openDatabase(files.answers);
+        const results::AttemptDeletionResult r = results::deleteAttempts(*maindb, *answersdb, *d);
+        ASSERT_EQ(r.outcome, results::AttemptDeletion::Done) << r.failure.description.toStdString();
     }
 
     // A new picture question of the test without questions, as the editor saves one: the
@@ -116,6 +127,7 @@ class Stations : public dbtest::SystemFilesTest, public ::testing::WithParamInte
         editor::saveQuestion(target, r);
     }
 
+    std::optional<db::fs::NetworkShareForTests> share;
     std::vector<Station> stations;
 };
 
@@ -127,14 +139,14 @@ TEST_P(Stations, LoseNothingWhileTheAdministratorCompactsDeletesAndSaves)
     const auto targets = interchange::compactionTargets(files.main, files.answers, files.pictures);
     int rounds = 0;
     QStringList compactionFailures;
+    QList<qint32> imported;
     QElapsedTimer t;
     t.start();
     // At least two rounds, however slow the machine: the second finds the backups of the first.
     while (t.elapsed() < 3000 || rounds < 2) {
         addAndDeleteAttempts(rounds);
-        // The engine would put a file nobody else holds into WAL mode.
-        if (walMode())
-            saveAQuestion(rounds);
+        saveAQuestion(rounds);
+        imported << interchange::importTest(files.main, files.pictures, external()).scenarioid;
         for (const auto& target : targets) {
             try {
                 (void)interchange::compactOne(target);
@@ -158,6 +170,7 @@ TEST_P(Stations, LoseNothingWhileTheAdministratorCompactsDeletesAndSaves)
                 ++attempts;
                 EXPECT_TRUE(committed.emplace(w[1].toLongLong(), w[2].toInt()).second)
                     << "attempt id given twice: " << line.toStdString();
+            } else if (w[0] == "opened") {
             } else if (w[0] == "done") {
                 done = true;
             } else if (!line.isEmpty()) {
@@ -185,7 +198,7 @@ TEST_P(Stations, LoseNothingWhileTheAdministratorCompactsDeletesAndSaves)
               QList<QStringList>({{"0"}}));
     EXPECT_EQ(a.rows(QStringLiteral("SELECT count(*) FROM otveti WHERE coalesce(textotvet, '') NOT LIKE 'station-%'")),
               QList<QStringList>({{"17"}}));
-    if (walMode()) {
+    {
         // Every question saved, each with its picture.
         QStringList saved, pictures;
         for (const QStringList& r : m.rows(QStringLiteral("SELECT voprosid, vopros FROM voprosi WHERE scenarioid = %1 "
@@ -200,6 +213,22 @@ TEST_P(Stations, LoseNothingWhileTheAdministratorCompactsDeletesAndSaves)
             pictures << QStringLiteral("Вопрос %1 %2").arg(i).arg(256 * (i + 1));
         EXPECT_EQ(saved, pictures);
     }
+    // Every test imported once, whole, with its picture.
+    EXPECT_EQ(m.rows(QStringLiteral("SELECT count(*) FROM scenarii WHERE scenario = (SELECT scenario FROM scenarii "
+                                    "WHERE scenarioid = %1)")
+                         .arg(demoTest)),
+              QList<QStringList>({{QString::number(rounds + 1)}}));
+    ASSERT_EQ(imported.size(), rounds);
+    const QStringList first = describe(imported[0]);
+    EXPECT_TRUE(first.join(QLatin1Char('\n')).contains(QStringLiteral("PIC ")))
+        << first.join(QLatin1Char('\n')).toStdString();
+    for (const qint32 id : imported)
+        EXPECT_EQ(describe(id), first) << id;
+    // The program's own opens kept the journal the file system asks for.
+    for (const QString& f : {files.main, files.answers, files.pictures})
+        EXPECT_EQ(RawFile(f).rows(QStringLiteral("PRAGMA journal_mode")),
+                  QList<QStringList>({{walMode() ? "wal" : "delete"}}))
+            << f.toStdString();
     for (const auto& target : targets)
         for (const QString& f : {target.path, target.backup()})
             EXPECT_EQ(RawFile(f).rows(QStringLiteral("PRAGMA integrity_check")), QList<QStringList>({{"ok"}}))
@@ -207,5 +236,93 @@ TEST_P(Stations, LoseNothingWhileTheAdministratorCompactsDeletesAndSaves)
 }
 
 INSTANTIATE_TEST_SUITE_P(JournalModes, Stations,
-                         ::testing::Values(Run{"writeAheadLog", "wal"}, Run{"rollbackJournal", "delete"}),
+                         ::testing::Values(Run{"writeAheadLog", false}, Run{"rollbackJournalOnAShare", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace
+{
+
+// On a network share every program meets the others through the file's locks alone, and one that
+// has opened the file but reads nothing holds none: the compaction in place goes through while
+// it waits, and its next write goes into the compacted file.
+class StationOnAShare : public dbtest::SystemFilesTest
+{
+  protected:
+    void SetUp() override
+    {
+        dbtest::SystemFilesTest::SetUp();
+        share.emplace(dir.path());
+        db::Engine::instance().defaultWorkspace().close();
+        // Room to give back in the main and answers databases, the files put into WAL mode as a
+        // local disk had them.
+        for (const QString& f : {files.main, files.answers, files.pictures})
+            RawFile(f, false).exec(QStringLiteral("PRAGMA journal_mode = wal"));
+        RawFile(files.main, false)
+            .exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                                 "INSERT INTO scenarii(scenario, scencomment) SELECT 'Тест ' || i, printf('%.1500c', "
+                                 "'x') FROM n; DELETE FROM scenarii WHERE scenario GLOB 'Тест *'"));
+        RawFile(files.answers, false)
+            .exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
+                                 "INSERT INTO otveti (oprosid, voprosid, textotvet, itog) SELECT 900, i, "
+                                 "printf('%.250c', 'y'), 1 FROM n; DELETE FROM otveti WHERE oprosid = 900"));
+        // The program's first open on the share takes each file out of WAL mode.
+        auto ws = db::Engine::instance().commandWorkspace();
+        for (const QString& f : {files.main, files.answers, files.pictures})
+            ws->openDatabase(f);
+    }
+
+    std::optional<db::fs::NetworkShareForTests> share;
+};
+
+QStringList journalFiles(const QString& file)
+{
+    QStringList out;
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        if (QFileInfo::exists(file + QLatin1String(suffix)))
+            out << file + QLatin1String(suffix);
+    return out;
+}
+
+} // namespace
+
+TEST_F(StationOnAShare, CompactionGoesThroughWhileAStationHoldsTheFilesIdleAndKeepsEveryFileOne)
+{
+    for (const QString& f : {files.main, files.answers, files.pictures})
+        ASSERT_EQ(RawFile(f).rows(QStringLiteral("PRAGMA journal_mode")), QList<QStringList>({{"delete"}}));
+    // Opens both files, waits a second and a half, then records one attempt.
+    std::unique_ptr<QProcess> station = startStation(files, QStringLiteral("station-1"), 1, 1500, 7);
+    ASSERT_TRUE(station->waitForStarted());
+    QByteArray out;
+    while (!out.contains("opened\n") && station->waitForReadyRead(30000))
+        out += station->readAllStandardOutput();
+    ASSERT_TRUE(out.contains("opened\n")) << out.toStdString();
+
+    const auto targets = interchange::compactionTargets(files.main, files.answers, files.pictures);
+    for (const auto& t : targets)
+        interchange::compactOne(t);
+    for (const QString& f : {files.main, files.answers})
+        EXPECT_EQ(RawFile(f).rows(QStringLiteral("PRAGMA freelist_count")), QList<QStringList>({{"0"}}))
+            << f.toStdString();
+
+    ASSERT_TRUE(station->waitForFinished(60000));
+    out += station->readAllStandardOutput();
+    const QList<QByteArray> lines = out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3) << out.toStdString();
+    EXPECT_EQ(lines[2], "done 1 0") << out.toStdString();
+    const QList<QByteArray> attempt = lines[1].split(' ');
+    ASSERT_EQ(attempt.value(0), "attempt") << out.toStdString();
+    // The attempt went into the configured files, not into a file the compaction made.
+    EXPECT_EQ(RawFile(files.main).rows(QStringLiteral("SELECT prerivan FROM oprosi WHERE oprosid = ") + attempt[1]),
+              QList<QStringList>({{"1"}}));
+    EXPECT_EQ(RawFile(files.answers).rows(QStringLiteral("SELECT count(*) FROM otveti WHERE oprosid = ") + attempt[1]),
+              QList<QStringList>({{QString::fromLatin1(attempt[2])}}));
+    // Each configured file kept the rollback journal; each backup is one file in it.
+    for (const auto& t : targets)
+        for (const QString& f : {t.path, t.backup()}) {
+            EXPECT_EQ(RawFile(f).rows(QStringLiteral("PRAGMA journal_mode")), QList<QStringList>({{"delete"}}))
+                << f.toStdString();
+            EXPECT_EQ(RawFile(f).rows(QStringLiteral("PRAGMA integrity_check")), QList<QStringList>({{"ok"}}))
+                << f.toStdString();
+            EXPECT_EQ(journalFiles(f), QStringList()) << f.toStdString();
+        }
+}

@@ -6,6 +6,7 @@
 //   ruvidadi-test-station MAIN ANSWERS NAME MILLISECONDS PAUSE_MS SEED
 //
 // Every line it prints is one of
+//   opened               both files opened and nothing read yet (only with a pause)
 //   attempt ID ANSWERS   an attempt whose row and answers are all committed
 //   error WHERE CODE MESSAGE
 //   done ATTEMPTS BUSY   at the end: attempts committed, busy waits met
@@ -111,8 +112,11 @@ int main(int argc, char** argv)
             Connection maindb(mainPath);
             Connection answersdb(answersPath);
             // Opened, not yet read: the moment another program must not take for "nobody holds it".
-            if (pauseMs > 0)
+            if (pauseMs > 0) {
+                std::printf("opened\n");
+                std::fflush(stdout);
                 std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            }
 
             exec(maindb.db, "BEGIN IMMEDIATE", "begin attempt");
             Statement begin(maindb.db,

@@ -218,10 +218,15 @@ struct FileDescriptor {
 };
 
 // A connection to one of our databases as any testing station has one: the file stays open to
-// every other program, and each statement waits for the locks SQLite itself takes.
-void openShared(RawHandle& h, const QString& source, const QString& file, const QString& user)
+// every other program, and each statement waits for the locks SQLite itself takes. Returns the
+// file's name as it is on the disk: names in another letter case stand for the same files, as
+// everywhere the engine opens one.
+QString openShared(RawHandle& h, const QString& source, const QString& user)
 {
     const QString src = fail::srcEngine;
+    const QString file = platform::resolveNameCase(source);
+    if (!QFileInfo(file).isFile())
+        fail::fileNotFound(source, src);
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h.db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr) != SQLITE_OK)
         fail::fromSqlite(h.db, sqlite3_errcode(h.db), src, source);
@@ -231,6 +236,7 @@ void openShared(RawHandle& h, const QString& source, const QString& file, const 
     lite::Statement q(h.db, "SELECT value FROM msys_engine WHERE key = 'owner'", src);
     if (!q.step(src) || lite::columnText(q.get(), 0).compare(user, Qt::CaseInsensitive) != 0)
         fail::raise(3033, QStringLiteral("Нет разрешения на сжатие базы данных '%1'.").arg(source), fail::srcEngine);
+    return file;
 }
 
 [[noreturn]] void copyNotWritten(const QString& destination)
@@ -251,41 +257,20 @@ void Engine::copyDatabase(const QString& source, const QString& destination)
     const QString src = fail::srcEngine;
     const Workspace& ws = defaultWorkspace();
     EngineInternals::login(ws.systemDB_, ws.user_, ws.password_);
-    // Names in another letter case stand for the same files, as everywhere the engine opens one.
-    const QString from = platform::resolveNameCase(source);
-    if (!QFileInfo(from).isFile())
-        fail::fileNotFound(source, src);
+    RawHandle in;
+    const QString from = openShared(in, source, ws.user_);
     if (QFileInfo::exists(platform::resolveNameCase(destination)))
         fail::databaseExists(destination, src);
-    RawHandle in;
-    openShared(in, source, from, ws.user_);
 
-    // The copy is made private, then given the source's owner, group and mode before any data goes
-    // in: a file that holds examinees' passwords and answer keys is never readable by more
-    // people than the source is, not even for a moment.
-    struct stat st = {};
-    if (::stat(QFile::encodeName(from).constData(), &st) != 0)
-        fail::fileNotFound(source, src);
-    {
-        FileDescriptor copy;
-        copy.fd = ::open(QFile::encodeName(destination).constData(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (copy.fd < 0 && errno == EEXIST)
+    // The copy has the source's owner, group and mode before any data goes in: a file that holds
+    // examinees' passwords and answer keys is never readable by more people than the source is,
+    // not even for a moment.
+    if (!fs::createEmptyFileLike(destination, from)) {
+        if (errno == EEXIST)
             fail::databaseExists(destination, src);
-        if (copy.fd < 0)
-            fail::raise(
-                3051,
-                QStringLiteral("Не удается создать файл '%1': нет доступа или файл используется.").arg(destination),
-                src);
-        // Another owner takes the superuser; where that is not ours to give, the group still is.
-        if (::fchown(copy.fd, st.st_uid, st.st_gid) != 0)
-            (void)::fchown(copy.fd, static_cast<uid_t>(-1), st.st_gid);
-        if (::fchmod(copy.fd, st.st_mode & 07777) != 0) {
-            ::close(copy.fd);
-            copy.fd = -1;
-            QFile::remove(destination);
-            copyNotWritten(destination);
-        }
+        fail::raise(3051,
+                    QStringLiteral("Не удается создать файл '%1': нет доступа или файл используется.").arg(destination),
+                    src);
     }
 
     try {
@@ -341,11 +326,8 @@ bool Engine::compactInPlace(const QString& path)
     const QString src = fail::srcEngine;
     const Workspace& ws = defaultWorkspace();
     EngineInternals::login(ws.systemDB_, ws.user_, ws.password_);
-    const QString file = platform::resolveNameCase(path);
-    if (!QFileInfo(file).isFile())
-        fail::fileNotFound(path, src);
     RawHandle h;
-    openShared(h, path, file, ws.user_);
+    openShared(h, path, ws.user_);
     // The answers database only grows: most runs find nothing to give back and rewrite nothing.
     if (lite::queryInt(h.db, "PRAGMA freelist_count", src) == 0)
         return false;

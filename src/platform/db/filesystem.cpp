@@ -147,21 +147,30 @@ NetworkShareForTests::~NetworkShareForTests()
     sharesForTests().removeOne(folder_);
 }
 
-bool createEmptyFile(const QString& path, unsigned mode)
+namespace
+{
+
+// Made private, then given its owner and group, then its mode: a chown clears set-id bits, and
+// the file is still empty, so nothing was ever readable under other rights than the final ones.
+bool createEmpty(const QString& path, unsigned mode, const struct stat* owner)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    // open() gave the rights less the umask; the file is still empty, so nothing was readable
-    // under other rights than these.
-    if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+    const auto undo = [&] {
         const int failure = errno;
         ::close(fd);
         ::unlink(native.constData());
         errno = failure;
         return false;
-    }
+    };
+    if (owner && ::fchown(fd, owner->st_uid, owner->st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), owner->st_gid) != 0 && (owner->st_mode & 0070) != 0)
+        // The group may read the model, and the copy would not be the group's.
+        return undo();
+    if (::fchmod(fd, static_cast<mode_t>(mode)) != 0)
+        return undo();
     if (::close(fd) != 0) {
         const int failure = errno;
         ::unlink(native.constData());
@@ -169,6 +178,21 @@ bool createEmptyFile(const QString& path, unsigned mode)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool createEmptyFile(const QString& path, unsigned mode)
+{
+    return createEmpty(path, mode, nullptr);
+}
+
+bool createEmptyFileLike(const QString& path, const QString& model)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(model).constData(), &st) != 0)
+        return false;
+    return createEmpty(path, st.st_mode & 07777, &st);
 }
 
 } // namespace db::fs

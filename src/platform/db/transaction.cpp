@@ -2,7 +2,9 @@
 
 #include "platform/db/engine.h"
 
+#include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 namespace db
 {
@@ -13,9 +15,14 @@ Transaction::Transaction(std::initializer_list<Database*> commitOrder)
         if (d)
             dbs_.push_back(d);
     }
+    // By the files' own names: another computer reaches the same files through folders of other
+    // names (its own mount points), and an order by whole paths could be the reverse there.
+    const auto key = [](const Database* d) {
+        return std::pair{QFileInfo(d->name()).fileName().toCaseFolded(), d->name()};
+    };
     std::vector<Database*> lockOrder = dbs_;
     std::stable_sort(lockOrder.begin(), lockOrder.end(),
-                     [](const Database* a, const Database* b) { return a->name() < b->name(); });
+                     [&](const Database* a, const Database* b) { return key(a) < key(b); });
     std::vector<Database*> begun;
     try {
         for (Database* d : lockOrder) {

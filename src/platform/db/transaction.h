@@ -22,9 +22,9 @@ class Database;
 // rows that no question or attempt names; see sweepOrphanPictures for the pictures.
 //
 // The write locks are taken at the begin, on every file, in the order of the files' names
-// whatever the commit order, so that two programs taking the same files never each hold one and
-// wait for the other. A database already inside a transaction is refused (3003), as a second
-// beginTrans is, and what this one had begun is rolled back. A null database is skipped.
+// (their last part, in any letter case, then the whole path) whatever the commit order, so that two programs taking the
+// same files never each hold one and wait for the other. A database already inside a transaction is refused (3003), as
+// a second beginTrans is, and what this one had begun is rolled back. A null database is skipped.
 class Transaction
 {
   public:

@@ -17,14 +17,16 @@ sqlite3_vfs layer;
 long counted = 0;
 long target = 0;
 bool armed = false;
+std::string kinds;
 
-void tick()
+void tick(char kind)
 {
     if (!armed)
         return;
     ++counted;
     if (target > 0 && counted >= target)
         ::kill(::getpid(), SIGKILL);
+    kinds += kind;
 }
 
 // Our file: the real layer's file follows it in the same allocation.
@@ -49,17 +51,17 @@ int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off)
 }
 int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off)
 {
-    tick();
+    tick('w');
     return inner(f)->pMethods->xWrite(inner(f), buf, n, off);
 }
 int xTruncate(sqlite3_file* f, sqlite3_int64 size)
 {
-    tick();
+    tick('t');
     return inner(f)->pMethods->xTruncate(inner(f), size);
 }
 int xSync(sqlite3_file* f, int flags)
 {
-    tick();
+    tick('s');
     return inner(f)->pMethods->xSync(inner(f), flags);
 }
 int xFileSize(sqlite3_file* f, sqlite3_int64* size)
@@ -140,7 +142,7 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
 }
 int xDelete(sqlite3_vfs*, const char* name, int syncDir)
 {
-    tick();
+    tick('d');
     return real->xDelete(real, name, syncDir);
 }
 int xAccess(sqlite3_vfs*, const char* name, int flags, int* out)
@@ -219,6 +221,7 @@ void installKillVfs()
 void armKill(long killAt)
 {
     counted = 0;
+    kinds.clear();
     target = killAt;
     armed = true;
 }
@@ -226,6 +229,11 @@ void armKill(long killAt)
 long fileChanges()
 {
     return counted;
+}
+
+const std::string& fileChangeKinds()
+{
+    return kinds;
 }
 
 } // namespace crashtest

@@ -4,6 +4,7 @@
 #include "platform/db/transaction.h"
 #include "support/dbfixture.h"
 
+#include <QDir>
 #include <stdexcept>
 
 using namespace dbtest;
@@ -150,4 +151,26 @@ TEST_F(EngineTransaction, OneDatabaseAndNullsSkipped)
     maindb->execute(QStringLiteral("insert into disciplini(disciplina) values('Д')"));
     tx.commit();
     EXPECT_EQ(seen(), (std::vector<int>{1, 0, 0}));
+}
+
+TEST_F(EngineTransaction, LocksAreTakenInTheOrderOfTheFileNamesWhateverTheFolders)
+{
+    // The folders' order is the reverse of the names': another computer may reach the same files
+    // through folders of other names, and must take the locks in the same order.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("a")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("b")));
+    db::Engine& e = db::Engine::instance();
+    auto second = e.createDatabase(path(QStringLiteral("a/ZEDO32.MDB")), QString());
+    auto first = e.createDatabase(path(QStringLiteral("b/otveti.mdb")), QString());
+    // Another program holds the second file's write lock, and the first cannot be begun at all:
+    // taken first, it fails at once, before the transaction waits for the other program.
+    RawFile other(second->name(), false);
+    other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    first->beginTrans();
+    EXPECT_EQ(errorOf([&] {
+                  db::Transaction tx(std::initializer_list<db::Database*>{second.get(), first.get()});
+              }),
+              db::err::tooManyTransactions);
+    first->rollback();
+    other.exec(QStringLiteral("ROLLBACK"));
 }

@@ -55,4 +55,9 @@ constexpr unsigned ownerFileMode = 0600;
 // with errno set when it cannot (EEXIST when something of that name exists).
 bool createEmptyFile(const QString& path, unsigned mode);
 
+// The same for a file that stands in for `model` (a copy, a rewrite): `model`'s mode, its group,
+// and its owner where this process may give one (the superuser); with another owner the file is
+// still the group's and has the mode, so that nobody reads it who may not read `model`.
+bool createEmptyFileLike(const QString& path, const QString& model);
+
 } // namespace db::fs

@@ -1,127 +1,22 @@
-// Compaction cut off by a kill at every step of its own and at many writes and syncs of SQLite's:
+// Compaction cut off by a kill at every step of its own and at many file changes of SQLite's:
 // each run is a child process (this executable again) that raises SIGKILL at its point. Whatever
 // the point, every configured database is there, whole, with every row it held, and the next run
 // goes through with the fixed message.
 
 #include "interchange/compaction.h"
-#include "interchangefixture.h"
+#include "interchange/interchangefixture.h"
+#include "support/killvfs.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <csignal>
 #include <iostream>
-#include <sqlite3.h>
 
 using namespace ictest;
 
 namespace
 {
-
-// A file system shim over SQLite's own, counting each write, sync and truncation and killing the
-// process just before the one numbered `killAt`; `kinds` records them in order (w, s, t).
-struct KillVfs {
-    static inline sqlite3_vfs* real = nullptr;
-    static inline sqlite3_vfs vfs{};
-    static inline long done = 0;
-    static inline long killAt = 0;
-    static inline std::string kinds;
-
-    struct File {
-        sqlite3_file base;
-        sqlite3_file* real;
-    };
-
-    static void count(char kind)
-    {
-        if (++done == killAt)
-            ::raise(SIGKILL);
-        kinds += kind;
-    }
-    static sqlite3_file* r(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
-
-    static int close(sqlite3_file* f)
-    {
-        const int rc = r(f)->pMethods->xClose(r(f));
-        return rc;
-    }
-    static int read(sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return r(f)->pMethods->xRead(r(f), b, n, at); }
-    static int write(sqlite3_file* f, const void* b, int n, sqlite3_int64 at)
-    {
-        count('w');
-        return r(f)->pMethods->xWrite(r(f), b, n, at);
-    }
-    static int truncate(sqlite3_file* f, sqlite3_int64 size)
-    {
-        count('t');
-        return r(f)->pMethods->xTruncate(r(f), size);
-    }
-    static int sync(sqlite3_file* f, int flags)
-    {
-        count('s');
-        return r(f)->pMethods->xSync(r(f), flags);
-    }
-    static int fileSize(sqlite3_file* f, sqlite3_int64* size) { return r(f)->pMethods->xFileSize(r(f), size); }
-    static int lock(sqlite3_file* f, int l) { return r(f)->pMethods->xLock(r(f), l); }
-    static int unlock(sqlite3_file* f, int l) { return r(f)->pMethods->xUnlock(r(f), l); }
-    static int checkReserved(sqlite3_file* f, int* out) { return r(f)->pMethods->xCheckReservedLock(r(f), out); }
-    static int fileControl(sqlite3_file* f, int op, void* arg) { return r(f)->pMethods->xFileControl(r(f), op, arg); }
-    static int sectorSize(sqlite3_file* f) { return r(f)->pMethods->xSectorSize(r(f)); }
-    static int device(sqlite3_file* f) { return r(f)->pMethods->xDeviceCharacteristics(r(f)); }
-    static int shmMap(sqlite3_file* f, int region, int size, int extend, void volatile** p)
-    {
-        return r(f)->pMethods->xShmMap(r(f), region, size, extend, p);
-    }
-    static int shmLock(sqlite3_file* f, int offset, int n, int flags)
-    {
-        return r(f)->pMethods->xShmLock(r(f), offset, n, flags);
-    }
-    static void shmBarrier(sqlite3_file* f) { r(f)->pMethods->xShmBarrier(r(f)); }
-    static int shmUnmap(sqlite3_file* f, int deleteFlag) { return r(f)->pMethods->xShmUnmap(r(f), deleteFlag); }
-    // No memory-mapped pages: every write goes through xWrite, where it is counted.
-    static int fetch(sqlite3_file*, sqlite3_int64, int, void** p)
-    {
-        *p = nullptr;
-        return SQLITE_OK;
-    }
-    static int unfetch(sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }
-
-    static inline const sqlite3_io_methods methods{
-        3,           close,      read,   write,  truncate, sync,       fileSize, lock,  unlock, checkReserved,
-        fileControl, sectorSize, device, shmMap, shmLock,  shmBarrier, shmUnmap, fetch, unfetch};
-
-    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
-    {
-        File* p = reinterpret_cast<File*>(f);
-        p->real = reinterpret_cast<sqlite3_file*>(p + 1);
-        const int rc = real->xOpen(real, name, p->real, flags, outFlags);
-        p->base.pMethods = p->real->pMethods ? &methods : nullptr;
-        return rc;
-    }
-    static int remove(sqlite3_vfs*, const char* name, int syncDir) { return real->xDelete(real, name, syncDir); }
-    static int access(sqlite3_vfs*, const char* name, int flags, int* out)
-    {
-        return real->xAccess(real, name, flags, out);
-    }
-    static int fullPath(sqlite3_vfs*, const char* name, int n, char* out)
-    {
-        return real->xFullPathname(real, name, n, out);
-    }
-
-    static void install(long at)
-    {
-        real = sqlite3_vfs_find(nullptr);
-        vfs = *real;
-        vfs.zName = "killvfs";
-        vfs.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
-        vfs.xOpen = open;
-        vfs.xDelete = remove;
-        vfs.xAccess = access;
-        vfs.xFullPathname = fullPath;
-        killAt = at;
-        sqlite3_vfs_register(&vfs, 1);
-    }
-};
 
 // Every table's rows in a fixed order, values quoted as SQL literals (blobs in hex).
 QList<QStringList> contents(const QString& file)
@@ -149,7 +44,7 @@ QString integrity(const QString& file)
 }
 
 struct Point {
-    long io = 0;   // kill before SQLite's write, sync or truncation of this number
+    long io = 0;   // kill before SQLite's file change (write, sync, truncation, deletion) of this number
     long step = 0; // or before the compaction step of this number (over the three databases)
 };
 
@@ -245,7 +140,8 @@ TEST(CompactionKillChild, Run)
     const QString folder = env.value(QStringLiteral("RUVIDADI_KILL_DIR"));
     if (folder.isEmpty())
         GTEST_SKIP() << "the child process of the compaction kill tests";
-    KillVfs::install(env.value(QStringLiteral("RUVIDADI_KILL_IO")).toLong());
+    crashtest::installKillVfs();
+    crashtest::armKill(env.value(QStringLiteral("RUVIDADI_KILL_IO")).toLong());
     const long killAtStep = env.value(QStringLiteral("RUVIDADI_KILL_STEP")).toLong();
     const core::SystemFiles f = core::systemFilesIn(folder);
     dbtest::useEngine(f);
@@ -259,7 +155,7 @@ TEST(CompactionKillChild, Run)
         });
         ++compacted;
     }
-    std::cout << "kinds " << KillVfs::kinds << "\nsteps " << steps << "\nmessage "
+    std::cout << "kinds " << crashtest::fileChangeKinds() << "\nsteps " << steps << "\nmessage "
               << interchange::compactionMessage(targets, compacted).toStdString() << std::endl;
 }
 
@@ -298,7 +194,7 @@ TEST_P(CompactionKill, LeavesEveryDatabaseWholeWithEveryRowAndTheNextRunGoesThro
     runAll(children);
 
     for (Child& c : children) {
-        SCOPED_TRACE(c.point.io ? "write or sync " + std::to_string(c.point.io) + " of " + kinds
+        SCOPED_TRACE(c.point.io ? "file change " + std::to_string(c.point.io) + " of " + kinds
                                 : "step " + std::to_string(c.point.step));
         ASSERT_EQ(c.process->exitStatus(), QProcess::CrashExit) << c.process->readAllStandardOutput().toStdString();
         const core::SystemFiles f = core::systemFilesIn(c.folder);
