@@ -18,6 +18,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <utility>
 
 namespace useraccess
 {
@@ -48,6 +52,59 @@ template <class Click> void selectFirst(QListWidget* list, Click click)
         list->setCurrentRow(0);
     }
     click();
+}
+
+// A control's setting in a state; kept leaves it as the previous state set it. The user panel's
+// cell is shown or hidden rather than on or off.
+enum Cell : quint8 { off, on, kept };
+
+// The buttons of a side that are on; the others are off.
+enum Button : int { noButton = 0, Edit = 1, Add = 2, Save = 4, Cancel = 8, Del = 16, keptButtons = -1 };
+
+struct Look {
+    frmpols::State state;
+    Cell groupList;
+    Cell groupBox;
+    int groupButtons;
+    Cell userPanel;
+    Cell userList;
+    Cell userBoxes;
+    int userButtons;
+};
+
+// Columns: Lstgroup, txtgroup, the group buttons on, the user panel, Lstpols, the four user boxes,
+// the user buttons on. A group being typed hides the users' side and leaves it as it was, so that
+// a cancel with no group to return to finds it hidden still. Without a group no user can be added.
+using enum frmpols::State;
+// clang-format off
+constexpr std::array<Look, 7> looks{{
+    {BrowsingUsers,      on,  off, Edit | Add | Del, on,   on,   off,  Edit | Add | Del},
+    {BrowsingEmptyGroup, on,  off, Edit | Add | Del, on,   off,  off,  Add},
+    {NoGroups,           on,  off, Add,              kept, off,  off,  noButton},
+    {AddingGroup,        off, on,  Save | Cancel,    off,  kept, kept, keptButtons},
+    {EditingGroup,       off, on,  Save | Cancel,    off,  kept, kept, keptButtons},
+    {AddingUser,         off, off, noButton,         on,   off,  on,   Save | Cancel},
+    {EditingUser,        off, off, noButton,         on,   off,  on,   Save | Cancel},
+}};
+// clang-format on
+
+const Look& lookOf(frmpols::State state)
+{
+    return *std::find_if(looks.begin(), looks.end(), [state](const Look& l) { return l.state == state; });
+}
+
+void setCell(QWidget* w, Cell cell)
+{
+    if (cell != kept)
+        w->setEnabled(cell == on);
+}
+
+void setButtons(std::initializer_list<std::pair<QPushButton*, Button>> buttons, int enabled)
+{
+    if (enabled == keptButtons)
+        return;
+    for (const auto& [button, bit] : buttons)
+        button->setEnabled((enabled & bit) != 0);
 }
 
 } // namespace
@@ -140,28 +197,28 @@ qint32 frmpols::selectedId(const QListWidget* list)
     return it ? it->data(Qt::UserRole).toInt() : 0;
 }
 
-void frmpols::setGroupButtons(bool edit, bool add, bool update, bool cancel, bool del)
+void frmpols::setState(State state)
 {
-    cmdgroupedit->setEnabled(edit);
-    cmdgroupadd->setEnabled(add);
-    cmdgroupupdate->setEnabled(update);
-    cmdgroupcancel->setEnabled(cancel);
-    cmdgroupdel->setEnabled(del);
-}
-
-void frmpols::setUserButtons(bool edit, bool add, bool update, bool cancel, bool del)
-{
-    cmdpolsedit->setEnabled(edit);
-    cmdpolsadd->setEnabled(add);
-    cmdpolsupdate->setEnabled(update);
-    cmdpolscancel->setEnabled(cancel);
-    cmdpolsdel->setEnabled(del);
-}
-
-void frmpols::setUserBoxes(bool enabled)
-{
+    const Look& look = lookOf(state);
+    setCell(Lstgroup, look.groupList);
+    setCell(txtgroup, look.groupBox);
+    setButtons({{cmdgroupedit, Edit},
+                {cmdgroupadd, Add},
+                {cmdgroupupdate, Save},
+                {cmdgroupcancel, Cancel},
+                {cmdgroupdel, Del}},
+               look.groupButtons);
+    if (look.userPanel != kept) {
+        for (QWidget* w : userPanel())
+            w->setVisible(look.userPanel == on);
+    }
+    setCell(Lstpols, look.userList);
     for (QLineEdit* box : {txtfamily, txtname, txtotche, txtparol})
-        box->setEnabled(enabled);
+        setCell(box, look.userBoxes);
+    setButtons(
+        {{cmdpolsedit, Edit}, {cmdpolsadd, Add}, {cmdpolsupdate, Save}, {cmdpolscancel, Cancel}, {cmdpolsdel, Del}},
+        look.userButtons);
+    state_ = state;
 }
 
 void frmpols::clearUserBoxes()
@@ -173,51 +230,34 @@ void frmpols::clearUserBoxes()
 void frmpols::groupi()
 {
     txtgroup->clear();
-    txtgroup->setEnabled(false);
     clearList(Lstgroup);
     const std::vector<users::ListEntry> groups = users::readGroups(*maindb_);
-    Lstgroup->setEnabled(true);
     if (groups.empty()) {
-        setGroupButtons(false, true, false, false, false);
-        userPanelWithoutGroup();
+        clearList(Lstpols);
+        clearUserBoxes();
+        setState(State::NoGroups);
         return;
     }
     fill(Lstgroup, groups);
+    // The group's click loads its users and sets the browsing state.
     selectFirst(Lstgroup, [this] { LstgroupClick(); });
-    setGroupButtons(true, true, false, false, true);
-}
-
-// Without a group nobody can be added: the users' side shows nothing and offers nothing.
-void frmpols::userPanelWithoutGroup()
-{
-    clearList(Lstpols);
-    clearUserBoxes();
-    setUserBoxes(false);
-    Lstpols->setEnabled(false);
-    setUserButtons(false, false, false, false, false);
 }
 
 void frmpols::polsovateli()
 {
     clearUserBoxes();
-    setUserBoxes(false);
     clearList(Lstpols);
-    for (QWidget* w : userPanel())
-        w->setVisible(true);
-
     const QListWidgetItem* group = Lstgroup->currentItem();
     txtgroup->setText(group ? group->text() : QString());
     txtgroup->setCursorPosition(0); // a long name shows from its start
     const qint32 groupid = selectedId(Lstgroup);
 
     const std::vector<users::ListEntry> members = users::readUsers(*maindb_, groupid);
-    Lstpols->setEnabled(true);
     if (members.empty()) {
-        setUserButtons(false, true, false, false, false);
-        Lstpols->setEnabled(false);
+        setState(State::BrowsingEmptyGroup);
         return;
     }
-    setUserButtons(true, true, false, false, true);
+    setState(State::BrowsingUsers);
     fill(Lstpols, members);
     selectFirst(Lstpols, [this] { LstpolsClick(); });
 }
@@ -226,12 +266,6 @@ QList<QWidget*> frmpols::userPanel() const
 {
     return {lblpols, Lstpols,  cmdpolsedit, cmdpolsadd, cmdpolsupdate, cmdpolscancel, cmdpolsdel, lblfamily,
             lblname, lblotche, lblparol,    txtfamily,  txtname,       txtotche,      txtparol};
-}
-
-void frmpols::polsvisiblefalse()
-{
-    for (QWidget* w : userPanel())
-        w->setVisible(false);
 }
 
 void frmpols::LstgroupClick()
@@ -252,12 +286,8 @@ void frmpols::LstpolsClick()
 
 void frmpols::cmdgroupaddClick()
 {
-    Lstgroup->setEnabled(false);
-    polsvisiblefalse();
     txtgroup->clear();
-    txtgroup->setEnabled(true);
-    groupMode_ = Mode::adding;
-    setGroupButtons(false, false, true, true, false);
+    setState(State::AddingGroup);
     txtgroup->setFocus();
 }
 
@@ -265,19 +295,15 @@ void frmpols::cmdgroupeditClick()
 {
     if (selectedId(Lstgroup) == 0)
         return;
-    Lstgroup->setEnabled(false);
-    polsvisiblefalse();
-    txtgroup->setEnabled(true);
-    groupMode_ = Mode::editing;
-    setGroupButtons(false, false, true, true, false);
+    setState(State::EditingGroup);
     txtgroup->setFocus();
 }
 
 void frmpols::cmdgroupupdateClick()
 {
     const QString typed = txtgroup->text();
-    const QString refused = groupMode_ == Mode::editing ? users::renameGroup(*maindb_, typed, selectedId(Lstgroup))
-                                                        : users::addGroup(*maindb_, typed);
+    const QString refused = state_ == State::EditingGroup ? users::renameGroup(*maindb_, typed, selectedId(Lstgroup))
+                                                          : users::addGroup(*maindb_, typed);
     if (!refused.isEmpty()) {
         ui::prompt().message(refused);
         return;
@@ -285,14 +311,9 @@ void frmpols::cmdgroupupdateClick()
     groupi();
 }
 
+// Nothing is written; the reload shows the stored name again and sets every control.
 void frmpols::cmdgroupcancelClick()
 {
-    const QListWidgetItem* group = Lstgroup->currentItem();
-    txtgroup->setText(group ? group->text() : QString());
-    const bool any = Lstgroup->count() > 0;
-    setGroupButtons(any, true, false, false, any);
-    Lstgroup->setEnabled(true);
-    txtgroup->setEnabled(false);
     groupi();
 }
 
@@ -313,14 +334,8 @@ void frmpols::cmdpolsaddClick()
 {
     if (selectedId(Lstgroup) == 0)
         return;
-    Lstgroup->setEnabled(false);
-    Lstpols->setEnabled(false);
-    setGroupButtons(false, false, false, false, false);
-    txtgroup->setEnabled(false);
-    userMode_ = Mode::adding;
-    setUserButtons(false, false, true, true, false);
     clearUserBoxes();
-    setUserBoxes(true);
+    setState(State::AddingUser);
     txtfamily->setFocus();
 }
 
@@ -328,13 +343,7 @@ void frmpols::cmdpolseditClick()
 {
     if (selectedId(Lstgroup) == 0 || selectedId(Lstpols) == 0)
         return;
-    Lstgroup->setEnabled(false);
-    Lstpols->setEnabled(false);
-    setGroupButtons(false, false, false, false, false);
-    txtgroup->setEnabled(false);
-    userMode_ = Mode::editing;
-    setUserButtons(false, false, true, true, false);
-    setUserBoxes(true);
+    setState(State::EditingUser);
     txtfamily->setFocus();
 }
 
@@ -345,7 +354,7 @@ void frmpols::cmdpolsupdateClick()
         return;
     const users::UserValues typed{txtfamily->text(), txtname->text(), txtotche->text(), txtparol->text()};
     std::optional<qint32> user;
-    if (userMode_ == Mode::editing) {
+    if (state_ == State::EditingUser) {
         user = selectedId(Lstpols);
         if (*user == 0)
             return;

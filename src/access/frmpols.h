@@ -27,6 +27,17 @@ class frmpols : public QMainWindow
     Q_OBJECT
 
   public:
+    // What the user is doing; each state sets every control, through one table in the source.
+    enum class State {
+        BrowsingUsers,      // a group with users, its first user shown
+        BrowsingEmptyGroup, // a group without users
+        NoGroups,
+        AddingGroup,
+        EditingGroup,
+        AddingUser,
+        EditingUser,
+    };
+
     explicit frmpols(QWidget* parent = nullptr);
     ~frmpols() override;
 
@@ -37,16 +48,10 @@ class frmpols : public QMainWindow
     void showEvent(QShowEvent* event) override;
 
   private:
-    enum class Mode { adding, editing };
-
     void groupi();
     void polsovateli();
-    void polsvisiblefalse();
     QList<QWidget*> userPanel() const;
-    void userPanelWithoutGroup();
-    void setGroupButtons(bool edit, bool add, bool update, bool cancel, bool del);
-    void setUserButtons(bool edit, bool add, bool update, bool cancel, bool del);
-    void setUserBoxes(bool enabled);
+    void setState(State state);
     void clearUserBoxes();
     // The item data of the current entry; 0 with none.
     static qint32 selectedId(const QListWidget* list);
@@ -66,8 +71,8 @@ class frmpols : public QMainWindow
     void mnupolsexitClick();
 
     std::unique_ptr<db::Database> maindb_;
-    Mode groupMode_ = Mode::adding;
-    Mode userMode_ = Mode::adding;
+    // Decides what each side's "Сохранить" does: editing saves over the selected row.
+    State state_ = State::NoGroups;
     bool activated_ = false;
 
     QLabel* lblgrouplst = nullptr;

@@ -18,6 +18,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <utility>
 
 namespace useraccess
 {
@@ -30,6 +34,29 @@ void setTextColour(QLabel* label, const QColor& colour)
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, colour);
     label->setPalette(p);
+}
+
+// The buttons that are on; the others are off.
+enum Button : int { noButton = 0, Edit = 1, Save = 2, Cancel = 4, Open = 8, Close = 16 };
+
+struct Look {
+    frmprava::State state;
+    bool groupList;
+    bool boxes; // the four date and time boxes
+    int buttons;
+};
+
+// Without a group the list stays on, empty, and no command has a row to act on.
+using enum frmprava::State;
+constexpr std::array<Look, 3> looks{{
+    {Showing, true, false, Edit | Open | Close},
+    {Editing, false, true, Save | Cancel},
+    {NoGroups, true, false, noButton},
+}};
+
+const Look& lookOf(frmprava::State state)
+{
+    return *std::find_if(looks.begin(), looks.end(), [state](const Look& l) { return l.state == state; });
 }
 
 } // namespace
@@ -107,7 +134,7 @@ void frmprava::activate()
     g.quote = QStringLiteral("'");
     txtpravascen->setText(g.curscenario);
     txtpravascen->setCursorPosition(0); // a long name shows from its start
-    setEditing(false);
+    setState(State::Showing);
     for (ui::DataControl* dat : {datprava, datdate}) {
         dat->setDatabaseName(g.dsn);
         dat->setOptions(db::option::seeChanges);
@@ -119,8 +146,7 @@ void frmprava::activate()
     datprava->refresh();
     if (dblprava->listCount() == 0) {
         // Without a group there is no row to show or write: the commands have nothing to act on.
-        for (QPushButton* b : {cmdpravaedit, cmdpravaupdate, cmdpravacancel, cmdpravaopen, cmdpravaclose})
-            b->setEnabled(false);
+        setState(State::NoGroups);
         showNothing();
         return;
     }
@@ -173,16 +199,19 @@ void frmprava::pravashow()
     }
 }
 
-// Showing: the group list and the three commands on, the boxes and saving off; editing the
-// other way round.
-void frmprava::setEditing(bool editing)
+void frmprava::setState(State state)
 {
+    const Look& look = lookOf(state);
+    dblprava->setEnabled(look.groupList);
     for (QLineEdit* box : {mebpravadate1, mebpravatime1, mebpravadate2, mebpravatime2})
-        box->setEnabled(editing);
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdpravaedit, cmdpravaopen, cmdpravaclose, dblprava})
-        w->setEnabled(!editing);
-    cmdpravaupdate->setEnabled(editing);
-    cmdpravacancel->setEnabled(editing);
+        box->setEnabled(look.boxes);
+    const std::initializer_list<std::pair<QPushButton*, Button>> buttons{{cmdpravaedit, Edit},
+                                                                         {cmdpravaupdate, Save},
+                                                                         {cmdpravacancel, Cancel},
+                                                                         {cmdpravaopen, Open},
+                                                                         {cmdpravaclose, Close}};
+    for (const auto& [button, bit] : buttons)
+        button->setEnabled((look.buttons & bit) != 0);
 }
 
 void frmprava::dblpravaClick()
@@ -213,13 +242,13 @@ void frmprava::cmdpravaeditClick()
 {
     if (selectedGroup() == 0)
         return;
-    setEditing(true);
+    setState(State::Editing);
     mebpravadate1->setFocus();
 }
 
 void frmprava::cmdpravacancelClick()
 {
-    setEditing(false);
+    setState(State::Showing);
     pravashow();
 }
 
@@ -239,7 +268,7 @@ void frmprava::cmdpravaupdateClick()
     maindb_->execute(
         prava::saveSql(*opening.text, *closing.text, core::globals().curscenarioid, g, core::globals().quote),
         db::option::seeChanges);
-    setEditing(false);
+    setState(State::Showing);
     pravashow();
 }
 

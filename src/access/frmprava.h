@@ -34,6 +34,13 @@ class frmprava : public QMainWindow
     Q_OBJECT
 
   public:
+    // What the user is doing; each state sets every control, through one table in the source.
+    enum class State {
+        Showing,  // the chosen group's interval, read from the database
+        Editing,  // the interval being typed
+        NoGroups, // nothing to show or write
+    };
+
     explicit frmprava(QWidget* parent = nullptr);
     ~frmprava() override;
 
@@ -46,7 +53,7 @@ class frmprava : public QMainWindow
     void pravashow();
     // The group chosen in the list; 0 with none.
     qint32 selectedGroup() const;
-    void setEditing(bool editing);
+    void setState(State state);
     void showNothing();
     // Writes the fixed moments of "allow" or "refuse at once" for the chosen group and shows them.
     void storeNow(QString (*statement)(qint32 scenarioid, qint32 groupid, const QString& quote));

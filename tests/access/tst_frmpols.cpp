@@ -6,12 +6,17 @@
 #include "core/frmmenufixture.h"
 #include "support/windowinput.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
 using namespace frmmenutest;
+using accesstest::act;
 using accesstest::clickEntry;
+using accesstest::enabledOf;
+using accesstest::hiddenOf;
+using accesstest::sorted;
 using accesstest::type;
 
 namespace
@@ -47,6 +52,21 @@ QStringList enabledButtons(QWidget* w, const char* side)
 
 const QStringList browsingButtons{"Редактировать", "Добавить", "Удалить"};
 const QStringList savingButtons{"Сохранить", "Отменить"};
+
+// Every control the window names, and which of them the user can use in each state.
+const QStringList labels{"lblgrouplst", "lblgrouptxt", "lblpols", "lblfamily", "lblname", "lblotche", "lblparol"};
+const QStringList controls =
+    labels + QStringList{"Lstgroup",      "cmdgroupedit",  "cmdgroupadd", "cmdgroupupdate", "cmdgroupcancel",
+                         "cmdgroupdel",   "txtgroup",      "Lstpols",     "cmdpolsedit",    "cmdpolsadd",
+                         "cmdpolsupdate", "cmdpolscancel", "cmdpolsdel",  "txtfamily",      "txtname",
+                         "txtotche",      "txtparol",      "mnupolsexit"};
+const QStringList userPanel{"lblpols",       "Lstpols",    "cmdpolsedit", "cmdpolsadd", "cmdpolsupdate",
+                            "cmdpolscancel", "cmdpolsdel", "lblfamily",   "lblname",    "lblotche",
+                            "lblparol",      "txtfamily",  "txtname",     "txtotche",   "txtparol"};
+const QStringList groupsBrowsed{"Lstgroup", "cmdgroupedit", "cmdgroupadd", "cmdgroupdel"};
+const QStringList groupTyped{"txtgroup", "cmdgroupupdate", "cmdgroupcancel"};
+const QStringList usersBrowsed{"Lstpols", "cmdpolsedit", "cmdpolsadd", "cmdpolsdel"};
+const QStringList userTyped{"txtfamily", "txtname", "txtotche", "txtparol", "cmdpolsupdate", "cmdpolscancel"};
 
 } // namespace
 
@@ -349,6 +369,81 @@ class tst_frmpols : public QObject
         QWidget* w = open();
         QCOMPARE(enabledButtons(w, "group"), QStringList{"Добавить"});
         QCOMPARE(enabledButtons(w, "pols"), QStringList());
+    }
+
+    // Which controls each state offers, including the ones a state leaves as the previous one set
+    // them: a hidden user panel keeps its buttons as they were, and with no group to return to after
+    // a cancel it stays hidden.
+    void everyControlFollowsTheState_data()
+    {
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::addColumn<QStringList>("hidden");
+        const QString taken = QStringLiteral("Группа уже существует. Введите другое название.");
+        const QString bad = QStringLiteral("Некорректные данные. Повторите ввод");
+        const QStringList none;
+        const QStringList addGroupOnly{"Lstgroup", "cmdgroupadd"};
+        const QStringList addUserOnly{"cmdpolsadd"};
+
+        QTest::newRow("browsing a group with users")
+            << "two groups" << none << "" << groupsBrowsed + usersBrowsed << none;
+        QTest::newRow("browsing a group without users")
+            << "two groups" << QStringList{"Lstgroup=Б"} << "" << groupsBrowsed + addUserOnly << none;
+        QTest::newRow("browsing after the group's last user was deleted")
+            << "two groups" << QStringList{"cmdpolsdel", "cmdpolsdel"} << "" << groupsBrowsed + addUserOnly << none;
+        QTest::newRow("browsing after a user's cancel") << "two groups" << QStringList{"cmdpolsedit", "cmdpolscancel"}
+                                                        << "" << groupsBrowsed + usersBrowsed << none;
+        QTest::newRow("browsing the first group after a group's cancel")
+            << "two groups" << QStringList{"Lstgroup=Б", "cmdgroupedit", "cmdgroupcancel"} << ""
+            << groupsBrowsed + usersBrowsed << none;
+        QTest::newRow("no groups at opening") << "no groups" << none << "" << addGroupOnly << none;
+        QTest::newRow("no groups after the last was deleted")
+            << "one empty group" << QStringList{"cmdgroupdel"} << "" << addGroupOnly << none;
+        QTest::newRow("no groups after the first group was cancelled")
+            << "no groups" << QStringList{"cmdgroupadd", "cmdgroupcancel"} << "" << addGroupOnly << userPanel;
+        QTest::newRow("adding a group") << "two groups" << QStringList{"cmdgroupadd"} << "" << groupTyped + usersBrowsed
+                                        << userPanel;
+        QTest::newRow("adding a group from one without users")
+            << "two groups" << QStringList{"Lstgroup=Б", "cmdgroupadd"} << "" << groupTyped + addUserOnly << userPanel;
+        QTest::newRow("editing a group") << "two groups" << QStringList{"cmdgroupedit"} << ""
+                                         << groupTyped + usersBrowsed << userPanel;
+        QTest::newRow("editing a group after a taken name")
+            << "two groups" << QStringList{"cmdgroupedit", "txtgroup:=Б", "cmdgroupupdate"} << taken
+            << groupTyped + usersBrowsed << userPanel;
+        QTest::newRow("adding a user") << "two groups" << QStringList{"cmdpolsadd"} << "" << userTyped << none;
+        QTest::newRow("adding a user to a group without users")
+            << "two groups" << QStringList{"Lstgroup=Б", "cmdpolsadd"} << "" << userTyped << none;
+        QTest::newRow("editing a user") << "two groups" << QStringList{"cmdpolsedit"} << "" << userTyped << none;
+        QTest::newRow("editing a user after a blank family name")
+            << "two groups" << QStringList{"cmdpolsedit", "txtfamily:= ", "cmdpolsupdate"} << bad << userTyped << none;
+    }
+
+    void everyControlFollowsTheState()
+    {
+        QFETCH(QString, bank);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, message);
+        QFETCH(QStringList, enabled);
+        QFETCH(QStringList, hidden);
+        if (bank == QLatin1String("one empty group")) {
+            addGroup(QStringLiteral("А"));
+        } else if (bank == QLatin1String("two groups")) {
+            const qint32 a = addGroup(QStringLiteral("А"));
+            addGroup(QStringLiteral("Б"));
+            addUser(a, QStringLiteral("Иванов"));
+            addUser(a, QStringLiteral("Петров"));
+        }
+        QWidget* w = open();
+        ui::ScopedPrompt prompt;
+        if (!message.isEmpty())
+            prompt->answerMessage(ui::Answer::Ok, message);
+        for (const QString& step : steps)
+            QVERIFY2(act(w, step), qPrintable(step));
+        QCOMPARE(prompt->messages().size(), message.isEmpty() ? 0 : 1);
+        QCOMPARE(enabledOf(w, controls), sorted(enabled + labels + QStringList{"mnupolsexit"}));
+        QCOMPARE(hiddenOf(w, controls), sorted(hidden));
     }
 
     void reachedFromTheMainMenuAndLeftBackToIt()

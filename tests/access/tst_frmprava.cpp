@@ -7,11 +7,16 @@
 #include "platform/ui/datalist.h"
 #include "support/windowinput.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 
 using namespace frmmenutest;
+using accesstest::act;
 using accesstest::clickEntry;
+using accesstest::enabledOf;
+using accesstest::hiddenOf;
+using accesstest::sorted;
 using accesstest::type;
 
 Q_DECLARE_METATYPE(QDateTime)
@@ -62,6 +67,19 @@ QColor indicatorColour(QWidget* w)
 {
     return child<QLabel>(w, QStringLiteral("lblpravaind"))->palette().color(QPalette::WindowText);
 }
+
+// Every control the window names, and which of them the user can use in each state.
+const QStringList labels{"lblpravascen", "lblpravaind",   "lblpravadate1", "lblpravatime1",
+                         "lblpravas",    "lblpravadate2", "lblpravatime2", "lblpravapo"};
+const QStringList controls =
+    labels + QStringList{"fraprava",      "txtpravascen",  "dblprava",     "mebpravadate1",  "mebpravatime1",
+                         "mebpravadate2", "mebpravatime2", "cmdpravaedit", "cmdpravaupdate", "cmdpravacancel",
+                         "cmdpravaopen",  "cmdpravaclose", "datdate",      "datprava",       "mnupravaexit"};
+// The data sources are on but never shown; the frame and the test's name stay on throughout.
+const QStringList alwaysOn = labels + QStringList{"fraprava", "txtpravascen", "datdate", "datprava", "mnupravaexit"};
+const QStringList showingControls{"dblprava", "cmdpravaedit", "cmdpravaopen", "cmdpravaclose"};
+const QStringList editingControls{"mebpravadate1", "mebpravatime1",  "mebpravadate2",
+                                  "mebpravatime2", "cmdpravaupdate", "cmdpravacancel"};
 
 const QStringList showingButtons{"Редактировать", "Разрешить немедленно", "Запретить немедленно"};
 const QStringList editingButtons{"Сохранить", "Отменить"};
@@ -333,6 +351,53 @@ class tst_frmprava : public QObject
         QCOMPARE(boxes(w), (QStringList{"", "", "", ""}));
         QCOMPARE(indicator(w), QString());
         QCOMPARE(bank->countMain(QStringLiteral("prava_scen")), 0);
+    }
+
+    void everyControlFollowsTheState_data()
+    {
+        QTest::addColumn<bool>("withGroups");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("enabled");
+        const QString notADate =
+            QStringLiteral("«30.02.2026» не является датой. Введите дату в виде ДД.ММ.ГГГГ, например 01.09.2026.");
+        const QStringList none;
+        QTest::newRow("showing at opening") << true << none << "" << showingControls;
+        QTest::newRow("showing another group") << true << QStringList{"dblprava=Б"} << "" << showingControls;
+        QTest::newRow("showing after allowing at once") << true << QStringList{"cmdpravaopen"} << "" << showingControls;
+        QTest::newRow("showing after refusing at once")
+            << true << QStringList{"cmdpravaclose"} << "" << showingControls;
+        QTest::newRow("editing") << true << QStringList{"cmdpravaedit"} << "" << editingControls;
+        QTest::newRow("editing after a day that does not exist")
+            << true << QStringList{"cmdpravaedit", "mebpravadate1:=30.02.2026", "cmdpravaupdate"} << notADate
+            << editingControls;
+        QTest::newRow("showing after a cancel")
+            << true << QStringList{"cmdpravaedit", "cmdpravacancel"} << "" << showingControls;
+        QTest::newRow("showing after a save")
+            << true << QStringList{"cmdpravaedit", "cmdpravaupdate"} << "" << showingControls;
+        // Without a group the list is on but empty, and every command has nothing to act on.
+        QTest::newRow("no groups") << false << none << "" << QStringList{"dblprava"};
+    }
+
+    void everyControlFollowsTheState()
+    {
+        QFETCH(bool, withGroups);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, message);
+        QFETCH(QStringList, enabled);
+        if (withGroups) {
+            addGroup(QStringLiteral("А"));
+            addGroup(QStringLiteral("Б"));
+        }
+        QWidget* w = open();
+        ui::ScopedPrompt prompt;
+        if (!message.isEmpty())
+            prompt->answerMessage(ui::Answer::Ok, message);
+        for (const QString& step : steps)
+            QVERIFY2(act(w, step), qPrintable(step));
+        QCOMPARE(prompt->messages().size(), message.isEmpty() ? 0 : 1);
+        QCOMPARE(enabledOf(w, controls), sorted(enabled + alwaysOn));
+        QCOMPARE(hiddenOf(w, controls), sorted(QStringList{"datdate", "datprava"}));
     }
 
     void reachedWithTheTestShownAndLeftBackToTheMenu()

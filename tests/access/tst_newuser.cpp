@@ -19,19 +19,6 @@ using namespace frmmenutest;
 using accesstest::clickEntry;
 using accesstest::type;
 
-namespace
-{
-
-QAction* item(QWidget* w, const char* name)
-{
-    auto* a = w->findChild<QAction*>(QString::fromLatin1(name));
-    if (!a)
-        qFatal("no menu item %s", name);
-    return a;
-}
-
-} // namespace
-
 class tst_newuser : public QObject
 {
     Q_OBJECT
@@ -75,7 +62,7 @@ class tst_newuser : public QObject
         QCOMPARE(lblpravaind->text(), QStringLiteral("сейчас доступен"));
         QCOMPARE(lblpravaind->palette().color(QPalette::WindowText), QColor(0, 255, 0));
         QVERIFY(prava->grab().save(QDir::temp().filePath(QStringLiteral("newuser-frmprava.png"))));
-        item(prava, "mnupravaexit")->trigger();
+        child<QAction>(prava, QStringLiteral("mnupravaexit"))->trigger();
         settle();
 
         // "Пользователи": a new group and an examinee with a password.
@@ -96,7 +83,7 @@ class tst_newuser : public QObject
         type(pols, "txtotche", QStringLiteral("Сергеевна"));
         type(pols, "txtparol", QStringLiteral("zx-81"));
         QVERIFY(press(pols, QStringLiteral("cmdpolsupdate")));
-        item(pols, "mnupolsexit")->trigger();
+        child<QAction>(pols, QStringLiteral("mnupolsexit"))->trigger();
         settle();
 
         // Back again: both are there, the password kept as typed and shown masked.
@@ -113,7 +100,7 @@ class tst_newuser : public QObject
         QVERIFY(pols->grab().save(QDir::temp().filePath(QStringLiteral("newuser-frmpols.png"))));
 
         // And the access row stayed open for the group allowed earlier.
-        item(pols, "mnupolsexit")->trigger();
+        child<QAction>(pols, QStringLiteral("mnupolsexit"))->trigger();
         settle();
         menu = qobject_cast<core::frmmenu*>(core::currentWindow());
         QVERIFY(choose(menu, QStringLiteral("mnuscenselect")));

@@ -1,7 +1,11 @@
 #pragma once
 
-// Acting as a user on the users and access windows: a click on a list entry, typing into a box.
+// Acting as a user on the users and access windows: a click on a list entry, typing into a box,
+// a scripted step of either or of a button; and reading which named controls a state offers.
 
+#include "core/frmmenufixture.h"
+
+#include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +48,51 @@ inline void type(QWidget* window, const char* boxName, const QString& text)
 {
     auto* box = window->findChild<QLineEdit*>(QString::fromLatin1(boxName));
     QVERIFY2(box && typeInto(box, text), boxName);
+}
+
+// One user step: "Lstgroup=Б" clicks an entry, "txtgroup:=text" types, a bare name presses a
+// button. False when the step cannot be taken as a user could not.
+inline bool act(QWidget* window, const QString& step)
+{
+    if (const qsizetype typed = step.indexOf(QStringLiteral(":=")); typed > 0) {
+        auto* box = window->findChild<QLineEdit*>(step.left(typed));
+        return box && typeInto(box, step.mid(typed + 2));
+    }
+    if (const qsizetype entry = step.indexOf(u'='); entry > 0)
+        return clickEntry(window, qPrintable(step.left(entry)), step.mid(entry + 1));
+    return frmmenutest::press(window, step);
+}
+
+inline QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+// Those of the named controls or menu items that are enabled, in name order.
+inline QStringList enabledOf(const QWidget* window, const QStringList& names)
+{
+    QStringList out;
+    for (const QString& name : names) {
+        if (auto* a = window->findChild<QAction*>(name)) {
+            if (a->isEnabled())
+                out << name;
+        } else if (frmmenutest::child<QWidget>(window, name)->isEnabled()) {
+            out << name;
+        }
+    }
+    return sorted(out);
+}
+
+// Those of the named controls the window has hidden itself, in name order.
+inline QStringList hiddenOf(const QWidget* window, const QStringList& names)
+{
+    QStringList out;
+    for (const QString& name : names) {
+        if (window->findChild<QAction*>(name) == nullptr && frmmenutest::child<QWidget>(window, name)->isHidden())
+            out << name;
+    }
+    return sorted(out);
 }
 
 } // namespace accesstest
