@@ -44,9 +44,16 @@ QString statDestSql(const QVector<qint32>& statopros)
            statIdList(statopros) + QStringLiteral(" ) order by polsovateli.family");
 }
 
+const QVector<qint32>& AttemptSelection::ids() const
+{
+    if (gaps_ > 0)
+        closeGaps();
+    return ids_;
+}
+
 bool AttemptSelection::add(qint32 oprosid)
 {
-    if (ids_.contains(oprosid))
+    if (!at_.try_emplace(oprosid, ids_.size()).second)
         return false;
     ids_.push_back(oprosid);
     return true;
@@ -54,11 +61,34 @@ bool AttemptSelection::add(qint32 oprosid)
 
 bool AttemptSelection::remove(qint32 oprosid)
 {
-    const qsizetype at = ids_.indexOf(oprosid);
-    if (at < 0)
+    if (at_.erase(oprosid) == 0)
         return false;
-    ids_.remove(at);
+    ++gaps_;
+    // Closed now and then, so that the gaps never outnumber the chosen ids.
+    if (gaps_ > 64 && gaps_ > qsizetype(at_.size()))
+        closeGaps();
     return true;
+}
+
+void AttemptSelection::clear()
+{
+    at_.clear();
+    ids_.clear();
+    gaps_ = 0;
+}
+
+void AttemptSelection::closeGaps() const
+{
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < ids_.size(); ++i) {
+        const auto found = at_.find(ids_[i]);
+        if (found == at_.end() || found->second != i)
+            continue;
+        found->second = kept;
+        ids_[kept++] = ids_[i];
+    }
+    ids_.resize(kept);
+    gaps_ = 0;
 }
 
 QString statQuestionsSql(qint32 statscenid)

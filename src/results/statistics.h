@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 namespace db
@@ -27,21 +28,30 @@ QString statGroupsSql(qint32 statscenid);
 QString statSourceSql(qint32 statscenid, qint32 statgroupid);
 QString statDestSql(const QVector<qint32>& statopros);
 
-// The ids of the chosen attempts in the order they were added, each once.
+// The ids of the chosen attempts in the order they were added, each once. A bank keeps a
+// million attempts, and "Добавить все" may choose them all: adding, finding and removing an
+// attempt take constant time (a removal leaves its place empty until the ids are next asked
+// for, so removing many one after another stays linear).
 class AttemptSelection
 {
   public:
-    const QVector<qint32>& ids() const { return ids_; }
-    qint32 count() const { return static_cast<qint32>(ids_.size()); }
-    bool contains(qint32 oprosid) const { return ids_.contains(oprosid); }
+    const QVector<qint32>& ids() const;
+    qint32 count() const { return static_cast<qint32>(at_.size()); }
+    bool contains(qint32 oprosid) const { return at_.count(oprosid) != 0; }
     // False (and nothing changes) when the attempt is already chosen.
     bool add(qint32 oprosid);
     // False when the attempt is not chosen; the others keep their order.
     bool remove(qint32 oprosid);
-    void clear() { ids_.clear(); }
+    void clear();
 
   private:
-    QVector<qint32> ids_;
+    void closeGaps() const;
+
+    // Where each chosen id stands in ids_; an entry of ids_ that is not where at_ says its id
+    // stands is the place of an id since removed.
+    mutable std::unordered_map<qint32, qsizetype> at_;
+    mutable QVector<qint32> ids_;
+    mutable qsizetype gaps_ = 0;
 };
 
 // The computation's two reads.

@@ -99,6 +99,47 @@ TEST(AttemptSelectionTest, KeepsEachAttemptOnceInTheOrderAdded)
     EXPECT_EQ(s.count(), 0);
 }
 
+// Adding all of a group, adding again and removing, in any mix, leave the ids the plain list of
+// the window's algorithm leaves: in the order of adding, each once, the rest in order after a
+// removal; also when an attempt removed earlier is chosen again, and across the points where the
+// selection closes the places of removed ids.
+TEST(AttemptSelectionTest, AgreesWithAPlainListThroughAddsAndRemovals)
+{
+    std::mt19937 gen(1405);
+    for (int round = 0; round < 40; ++round) {
+        AttemptSelection s;
+        QVector<qint32> plain;
+        std::uniform_int_distribution<int> idDist(1, round % 2 ? 60 : 600), kind(0, 9), run(1, 150);
+        for (int step = 0; step < 400; ++step) {
+            const int k = kind(gen);
+            if (k < 4) { // "Добавить" or "Добавить все" over a run of ids, some already chosen
+                const int first = idDist(gen), n = k == 0 ? run(gen) : 1;
+                for (qint32 id = first; id < first + n; ++id) {
+                    const bool added = !plain.contains(id);
+                    if (added)
+                        plain.push_back(id);
+                    ASSERT_EQ(s.add(id), added);
+                }
+            } else if (k < 9 || plain.isEmpty()) { // "Удалить", now and then of an id not chosen
+                const qint32 id = plain.isEmpty() || k == 4 ? idDist(gen) : plain[gen() % plain.size()];
+                const bool removed = plain.removeOne(id);
+                ASSERT_EQ(s.remove(id), removed);
+            } else {
+                ASSERT_EQ(s.ids(), plain) << "round " << round << " step " << step;
+            }
+            ASSERT_EQ(s.count(), plain.size());
+        }
+        EXPECT_EQ(s.ids(), plain);
+        for (qint32 id = 0; id <= 700; ++id)
+            ASSERT_EQ(s.contains(id), plain.contains(id));
+        s.clear();
+        EXPECT_EQ(s.count(), 0);
+        EXPECT_TRUE(s.ids().isEmpty());
+        EXPECT_TRUE(s.add(5));
+        EXPECT_EQ(s.ids(), QVector<qint32>{5});
+    }
+}
+
 struct CountingCase {
     const char* name;
     std::vector<QuestionNumber> questions;
