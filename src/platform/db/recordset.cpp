@@ -466,6 +466,11 @@ Value Recordset::Impl::get(int ordinal)
     if (ordinal < 0 || ordinal >= static_cast<int>(cols.size()))
         fail::itemNotFound(QString::number(ordinal), fail::srcField);
     const size_t k = static_cast<size_t>(ordinal);
+    if (forward()) {
+        if (!cursor)
+            fail::noCurrentRecord(src());
+        return cells::read(cursor->get(), ordinal, cols[k].declared);
+    }
     if (mode == Mode::Add) {
         if (pending[k])
             return *pending[k];
@@ -475,11 +480,6 @@ Value Recordset::Impl::get(int ordinal)
     }
     if (mode == Mode::Edit && pending[k])
         return *pending[k];
-    if (forward()) {
-        if (!cursor)
-            fail::noCurrentRecord(src());
-        return cells::read(cursor->get(), ordinal, cols[k].declared);
-    }
     return row()[k];
 }
 
