@@ -293,8 +293,8 @@ StatisticsOutcome computeStatistics(db::Database& maindb, db::Database& answersd
         attempts = rs->eof() ? 0 : rs->value(0).toLong();
     }
     if (statReadsWholeFile(statopros.size(), attempts)) {
-        // Most attempts of the bank are chosen: one pass over the answers file in the order it is
-        // stored costs less than looking up every attempt through the index.
+        // A third of the bank or more is chosen: one pass over the answers file in the order it
+        // is stored costs less than looking every chosen attempt up through the index.
         const ChosenSet chosen(statopros);
         auto rs = answersdb.openRecordset(statAllAnswersSql(), db::RecordsetType::ForwardOnly);
         for (qint64 row = 1; !rs->eof(); rs->moveNext(), ++row) {
