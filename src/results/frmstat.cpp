@@ -15,6 +15,7 @@
 #include "platform/ui/placement.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -51,6 +52,22 @@ QLabel* viewLabel(QWidget* parent, const char* name, int left, int top, int widt
 }
 
 } // namespace
+
+frmstat::Busy::Busy()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    paint();
+}
+
+frmstat::Busy::~Busy()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void frmstat::Busy::paint()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 frmstat::frmstat(QWidget* parent) : QMainWindow(parent)
 {
@@ -186,6 +203,7 @@ void frmstat::activate()
         d->setOptions(db::option::seeChanges);
     }
     statscenid_ = g.curscenarioid;
+    const Busy busy;
     // The name of the test the computation counts, so that the heading and the numbers agree.
     lblstattema->setText(core::catalogue::scenarioName(*maindb_, statscenid_).value_or(QString()));
 
@@ -203,6 +221,7 @@ void frmstat::activate()
 
 void frmstat::showGroupAttempts()
 {
+    const Busy busy;
     datstatsource->setRecordSource(statSourceSql(statscenid_, statgroupid_));
     datstatsource->refresh();
     dbgcaption();
@@ -229,6 +248,7 @@ void frmstat::cmdstataddallClick()
 {
     if (dbgstatsource->isEmpty())
         return;
+    const Busy busy;
     const int column = dbgstatsource->fieldColumn(QStringLiteral("oprosid"));
     for (int r = 0; r < dbgstatsource->rows(); ++r)
         statopros_.add(dbgstatsource->cellValue(r, column).toLong());
@@ -246,6 +266,7 @@ void frmstat::cmdstatdelClick()
 
 void frmstat::statdest()
 {
+    const Busy busy;
     datstatdest->setRecordSource(statDestSql(statopros_.ids()));
     datstatdest->refresh();
     dbgcaptiondest();

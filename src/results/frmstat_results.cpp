@@ -36,7 +36,11 @@ void frmstat::cmdstatbeginClick()
     // A database that did not open was reported when the window opened; there is nothing to count.
     if (!maindb_ || !answersdb_)
         return;
-    const StatisticsOutcome out = computeStatistics(*maindb_, *answersdb_, statscenid_, statopros_.ids());
+    StatisticsOutcome out;
+    {
+        const Busy busy;
+        out = computeStatistics(*maindb_, *answersdb_, statscenid_, statopros_.ids(), &Busy::paint);
+    }
     if (out.kind == StatisticsOutcome::Kind::noQuestions)
         return;
     if (out.kind == StatisticsOutcome::Kind::noAnswers) {

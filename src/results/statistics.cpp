@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace results
 {
@@ -44,9 +45,16 @@ QString statDestSql(const QVector<qint32>& statopros)
            statIdList(statopros) + QStringLiteral(" ) order by polsovateli.family");
 }
 
+const QVector<qint32>& AttemptSelection::ids() const
+{
+    if (gaps_ > 0)
+        closeGaps();
+    return ids_;
+}
+
 bool AttemptSelection::add(qint32 oprosid)
 {
-    if (ids_.contains(oprosid))
+    if (!at_.try_emplace(oprosid, ids_.size()).second)
         return false;
     ids_.push_back(oprosid);
     return true;
@@ -54,11 +62,34 @@ bool AttemptSelection::add(qint32 oprosid)
 
 bool AttemptSelection::remove(qint32 oprosid)
 {
-    const qsizetype at = ids_.indexOf(oprosid);
-    if (at < 0)
+    if (at_.erase(oprosid) == 0)
         return false;
-    ids_.remove(at);
+    ++gaps_;
+    // Closed now and then, so that the gaps never outnumber the chosen ids.
+    if (gaps_ > 64 && gaps_ > qsizetype(at_.size()))
+        closeGaps();
     return true;
+}
+
+void AttemptSelection::clear()
+{
+    at_.clear();
+    ids_.clear();
+    gaps_ = 0;
+}
+
+void AttemptSelection::closeGaps() const
+{
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < ids_.size(); ++i) {
+        const auto found = at_.find(ids_[i]);
+        if (found == at_.end() || found->second != i)
+            continue;
+        found->second = kept;
+        ids_[kept++] = ids_[i];
+    }
+    ids_.resize(kept);
+    gaps_ = 0;
 }
 
 QString statQuestionsSql(qint32 statscenid)
@@ -68,50 +99,67 @@ QString statQuestionsSql(qint32 statscenid)
            QStringLiteral(" order by voprosi.voprosid");
 }
 
-QString statAnswersSql(const QVector<qint32>& statopros)
+QString statAnswersSql(const QVector<qint32>& oprosids)
 {
     return QStringLiteral("select otveti.voprosid, otveti.itog  from otveti  ") +
-           QStringLiteral("where otveti.oprosid in (") + statIdList(statopros) +
-           QStringLiteral(" ) order by otveti.voprosid");
+           QStringLiteral("where otveti.oprosid in (") + statIdList(oprosids) + QStringLiteral(" )");
+}
+
+ItemCounter::ItemCounter(const std::vector<QuestionNumber>& questions)
+{
+    numberOf_.reserve(questions.size());
+    for (const QuestionNumber& q : questions)
+        numberOf_.try_emplace(q.voprosid, q.numvopr); // the first question with the id decides
+}
+
+// Sorting the answers by number and then opening a record at each new number gives one record per
+// distinct number, ascending, with every answer of that number counted in it; counting by number
+// and sorting the few records gives the same rows without moving the answers, in whatever order
+// they come.
+ItemStatistics& ItemCounter::recordOf(qint32 voprosid)
+{
+    if (haveLast_ && voprosid == lastVoprosid_)
+        return records_[lastRecord_];
+    auto [slot, added] = recordOfQuestion_.try_emplace(voprosid, 0);
+    if (added) {
+        const auto found = numberOf_.find(voprosid);
+        const qint32 number = found == numberOf_.end() ? 0 : found->second;
+        const auto [record, opened] = recordOfNumber_.try_emplace(number, records_.size());
+        if (opened)
+            records_.push_back(ItemStatistics{number, 0, 0});
+        slot->second = record->second;
+    }
+    haveLast_ = true;
+    lastVoprosid_ = voprosid;
+    lastRecord_ = slot->second;
+    return records_[lastRecord_];
+}
+
+void ItemCounter::add(qint32 voprosid, qint32 itog)
+{
+    ItemStatistics& r = recordOf(voprosid);
+    if (itog == 1)
+        ++r.right;
+    else if (itog == 0 || itog == 2)
+        ++r.notright;
+    ++answers_;
+}
+
+std::vector<ItemStatistics> ItemCounter::records() const
+{
+    std::vector<ItemStatistics> out = records_;
+    std::sort(out.begin(), out.end(),
+              [](const ItemStatistics& x, const ItemStatistics& y) { return x.number < y.number; });
+    return out;
 }
 
 std::vector<ItemStatistics> itemStatistics(const std::vector<QuestionNumber>& questions,
                                            const std::vector<RecordedResult>& answers)
 {
-    // Sorting the answers by number and then opening a record at each new number gives one record
-    // per distinct number, ascending, with every answer of that number counted in it; counting by
-    // number and sorting the few records gives the same rows without moving the answers.
-    std::unordered_map<qint32, qint32> numberOf;
-    numberOf.reserve(questions.size());
-    for (const QuestionNumber& q : questions)
-        numberOf.try_emplace(q.voprosid, q.numvopr); // the first question with the id decides
-
-    std::vector<ItemStatistics> records;
-    std::unordered_map<qint32, size_t> recordOf;
-    // The answers come grouped by question, so the look-ups run once per question, not per answer.
-    bool haveLast = false;
-    qint32 lastVoprosid = 0;
-    size_t lastRecord = 0;
-    for (const RecordedResult& a : answers) {
-        if (!haveLast || a.voprosid != lastVoprosid) {
-            const auto found = numberOf.find(a.voprosid);
-            const qint32 number = found == numberOf.end() ? 0 : found->second;
-            const auto [slot, added] = recordOf.try_emplace(number, records.size());
-            if (added)
-                records.push_back(ItemStatistics{number, 0, 0});
-            haveLast = true;
-            lastVoprosid = a.voprosid;
-            lastRecord = slot->second;
-        }
-        ItemStatistics& r = records[lastRecord];
-        if (a.itog == 1)
-            ++r.right;
-        else if (a.itog == 0 || a.itog == 2)
-            ++r.notright;
-    }
-    std::sort(records.begin(), records.end(),
-              [](const ItemStatistics& x, const ItemStatistics& y) { return x.number < y.number; });
-    return records;
+    ItemCounter counter(questions);
+    for (const RecordedResult& a : answers)
+        counter.add(a.voprosid, a.itog);
+    return counter.records();
 }
 
 QString statPercentText(const ItemStatistics& record)
@@ -144,9 +192,87 @@ std::array<QString, 5> statRow(int r, const ItemStatistics& record)
             statPercentText(record)};
 }
 
-StatisticsOutcome computeStatistics(db::Database& maindb, db::Database& answersdb, qint32 statscenid,
-                                    const QVector<qint32>& statopros)
+std::vector<QVector<qint32>> statAnswerReads(const QVector<qint32>& statopros)
 {
+    // An empty selection is the one id 0, as in the chosen grid's statement.
+    QVector<qint32> ids = statopros.isEmpty() ? QVector<qint32>{0} : statopros;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::vector<QVector<qint32>> reads;
+    for (qsizetype from = 0; from < ids.size(); from += attemptsPerAnswerRead)
+        reads.push_back(ids.mid(from, attemptsPerAnswerRead));
+    return reads;
+}
+
+QString statLastAttemptSql()
+{
+    return QStringLiteral("select max(oprosi.oprosid) from oprosi");
+}
+
+QString statAllAnswersSql()
+{
+    return QStringLiteral("select otveti.oprosid, otveti.voprosid, otveti.itog  from otveti");
+}
+
+namespace
+{
+
+// Some tens of milliseconds of reading.
+constexpr qint64 answersPerPause = 1 << 17;
+
+qint32 resultOf(const db::Value& itog)
+{
+    return itog.isNull() ? RecordedResult::noResult : itog.toLong();
+}
+
+// Whether an attempt is chosen, asked once for every answer in the file: a bit per id where the
+// ids lie close enough together, else a hash.
+class ChosenSet
+{
+  public:
+    explicit ChosenSet(const QVector<qint32>& ids)
+    {
+        if (ids.isEmpty())
+            return;
+        const auto [lo, hi] = std::minmax_element(ids.begin(), ids.end());
+        const qint64 span = qint64(*hi) - qint64(*lo) + 1;
+        if (span <= 64 * qint64(ids.size()) + 4096) {
+            first_ = *lo;
+            bits_.assign(static_cast<size_t>(span), false);
+            for (const qint32 id : ids)
+                bits_[static_cast<size_t>(qint64(id) - first_)] = true;
+        } else {
+            hashed_.insert(ids.begin(), ids.end());
+        }
+    }
+    bool contains(qint32 id) const
+    {
+        if (bits_.empty())
+            return hashed_.count(id) != 0;
+        const qint64 at = qint64(id) - first_;
+        return at >= 0 && at < qint64(bits_.size()) && bits_[static_cast<size_t>(at)];
+    }
+
+  private:
+    qint64 first_ = 0;
+    std::vector<bool> bits_;
+    std::unordered_set<qint32> hashed_;
+};
+
+} // namespace
+
+bool statReadsWholeFile(qint64 chosen, qint64 attempts)
+{
+    return chosen > 0 && chosen * wholeFileShare >= attempts;
+}
+
+StatisticsOutcome computeStatistics(db::Database& maindb, db::Database& answersdb, qint32 statscenid,
+                                    const QVector<qint32>& statopros, const std::function<void()>& yield)
+{
+    auto pause = [&yield] {
+        if (yield)
+            yield();
+    };
     StatisticsOutcome out;
     std::vector<QuestionNumber> questions;
     {
@@ -158,22 +284,40 @@ StatisticsOutcome computeStatistics(db::Database& maindb, db::Database& answersd
         out.kind = StatisticsOutcome::Kind::noQuestions;
         return out;
     }
-    std::vector<RecordedResult> answers;
+    ItemCounter counter(questions);
+    qint64 attempts = 0;
     {
-        auto rs = answersdb.openRecordset(statAnswersSql(statopros), db::RecordsetType::Snapshot);
-        answers.reserve(static_cast<size_t>(rs->recordCount()));
-        for (; !rs->eof(); rs->moveNext()) {
-            const db::Value itog = rs->value(1);
-            answers.push_back(
-                RecordedResult{rs->value(0).toLong(), itog.isNull() ? RecordedResult::noResult : itog.toLong()});
+        // The highest attempt id stands for the number of attempts the bank has held; it is
+        // found at once, where counting them would read an index of a million rows.
+        auto rs = maindb.openRecordset(statLastAttemptSql(), db::RecordsetType::Snapshot);
+        attempts = rs->eof() ? 0 : rs->value(0).toLong();
+    }
+    if (statReadsWholeFile(statopros.size(), attempts)) {
+        // A third of the bank or more is chosen: one pass over the answers file in the order it
+        // is stored costs less than looking every chosen attempt up through the index.
+        const ChosenSet chosen(statopros);
+        auto rs = answersdb.openRecordset(statAllAnswersSql(), db::RecordsetType::ForwardOnly);
+        for (qint64 row = 1; !rs->eof(); rs->moveNext(), ++row) {
+            const db::Value oprosid = rs->value(0);
+            if (!oprosid.isNull() && chosen.contains(oprosid.toLong()))
+                counter.add(rs->value(1).toLong(), resultOf(rs->value(2)));
+            if (row % answersPerPause == 0)
+                pause();
+        }
+    } else {
+        for (const QVector<qint32>& read : statAnswerReads(statopros)) {
+            auto rs = answersdb.openRecordset(statAnswersSql(read), db::RecordsetType::ForwardOnly);
+            for (; !rs->eof(); rs->moveNext())
+                counter.add(rs->value(0).toLong(), resultOf(rs->value(1)));
+            pause();
         }
     }
-    if (answers.empty()) {
+    if (counter.answers() == 0) {
         out.kind = StatisticsOutcome::Kind::noAnswers;
         return out;
     }
     out.kind = StatisticsOutcome::Kind::done;
-    out.records = itemStatistics(questions, answers);
+    out.records = counter.records();
     return out;
 }
 

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace db
@@ -27,26 +29,50 @@ QString statGroupsSql(qint32 statscenid);
 QString statSourceSql(qint32 statscenid, qint32 statgroupid);
 QString statDestSql(const QVector<qint32>& statopros);
 
-// The ids of the chosen attempts in the order they were added, each once.
+// The ids of the chosen attempts in the order they were added, each once. A bank keeps a
+// million attempts, and "Добавить все" may choose them all: adding, finding and removing an
+// attempt take constant time (a removal leaves its place empty until the ids are next asked
+// for, so removing many one after another stays linear).
 class AttemptSelection
 {
   public:
-    const QVector<qint32>& ids() const { return ids_; }
-    qint32 count() const { return static_cast<qint32>(ids_.size()); }
-    bool contains(qint32 oprosid) const { return ids_.contains(oprosid); }
+    const QVector<qint32>& ids() const;
+    qint32 count() const { return static_cast<qint32>(at_.size()); }
+    bool contains(qint32 oprosid) const { return at_.count(oprosid) != 0; }
     // False (and nothing changes) when the attempt is already chosen.
     bool add(qint32 oprosid);
     // False when the attempt is not chosen; the others keep their order.
     bool remove(qint32 oprosid);
-    void clear() { ids_.clear(); }
+    void clear();
 
   private:
-    QVector<qint32> ids_;
+    void closeGaps() const;
+
+    // Where each chosen id stands in ids_; an entry of ids_ that is not where at_ says its id
+    // stands is the place of an id since removed.
+    mutable std::unordered_map<qint32, qsizetype> at_;
+    mutable QVector<qint32> ids_;
+    mutable qsizetype gaps_ = 0;
 };
 
-// The computation's two reads.
+// The computation's reads: the questions of the test, and the answers of some of the chosen
+// attempts.
 QString statQuestionsSql(qint32 statscenid);
-QString statAnswersSql(const QVector<qint32>& statopros);
+QString statAnswersSql(const QVector<qint32>& oprosids);
+
+// The chosen attempts as the answers are read: ascending, each once, a few thousand a read. One
+// statement for a million attempts would be megabytes of text, and over a long list SQLite would
+// rather walk the whole file than look the attempts up; the counts do not depend on the order in
+// which the answers come, so neither the order of the reads nor an order within them is asked for.
+inline constexpr qsizetype attemptsPerAnswerRead = 2000;
+std::vector<QVector<qint32>> statAnswerReads(const QVector<qint32>& statopros);
+// When at least one attempt in `wholeFileShare` of the bank is chosen, the answers file is read
+// through once instead, in its stored order, and the answers of attempts not chosen are passed
+// over: cheaper than looking every chosen attempt up through the index.
+inline constexpr qint64 wholeFileShare = 3;
+bool statReadsWholeFile(qint64 chosen, qint64 attempts);
+QString statLastAttemptSql();
+QString statAllAnswersSql();
 
 // A question of the test: its number and id.
 struct QuestionNumber {
@@ -74,7 +100,28 @@ struct ItemStatistics {
 // An answer takes the number of the first question in `questions` with its id, or 0 when its
 // question is not (any more) one of the test. Results 1 count as right, 0 and 2 as not right,
 // others neither, though they still make their number appear. Linear in the answers plus a sort
-// of the distinct numbers; the order of the answers does not matter.
+// of the distinct numbers; the order of the answers does not matter, so they may be counted as
+// they are read, read after read.
+class ItemCounter
+{
+  public:
+    explicit ItemCounter(const std::vector<QuestionNumber>& questions);
+    void add(qint32 voprosid, qint32 itog);
+    qint64 answers() const { return answers_; }
+    std::vector<ItemStatistics> records() const;
+
+  private:
+    ItemStatistics& recordOf(qint32 voprosid);
+
+    std::unordered_map<qint32, qint32> numberOf_;
+    std::unordered_map<qint32, size_t> recordOfQuestion_;
+    std::unordered_map<qint32, size_t> recordOfNumber_;
+    std::vector<ItemStatistics> records_;
+    qint64 answers_ = 0;
+    bool haveLast_ = false;
+    qint32 lastVoprosid_ = 0;
+    size_t lastRecord_ = 0;
+};
 std::vector<ItemStatistics> itemStatistics(const std::vector<QuestionNumber>& questions,
                                            const std::vector<RecordedResult>& answers);
 
@@ -94,8 +141,10 @@ struct StatisticsOutcome {
     Kind kind = Kind::noQuestions;
     std::vector<ItemStatistics> records;
 };
+// `yield` runs between reads and every so many answers of a long read, so that a window keeps
+// painting while a large bank is counted.
 StatisticsOutcome computeStatistics(db::Database& maindb, db::Database& answersdb, qint32 statscenid,
-                                    const QVector<qint32>& statopros);
+                                    const QVector<qint32>& statopros, const std::function<void()>& yield = {});
 
 inline const QString noAnswersMessage =
     QStringLiteral("В опросах нет ответов. Для построения статистики Вы должны выбрать от 1 и более опросов с 1 и "

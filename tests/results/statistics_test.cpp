@@ -77,9 +77,6 @@ TEST(StatisticsStatements, Texts)
     EXPECT_EQ(statDestSql({}).contains(QStringLiteral("in (0 )")), true);
     EXPECT_EQ(statQuestionsSql(4), QStringLiteral("select voprosi.numvopr, voprosi.voprosid from voprosi where "
                                                   "voprosi.scenarioid=4 order by voprosi.voprosid"));
-    EXPECT_EQ(statAnswersSql({12, 15, 20}),
-              QStringLiteral("select otveti.voprosid, otveti.itog  from otveti  where otveti.oprosid in (12 , 15 , 20 "
-                             ") order by otveti.voprosid"));
 }
 
 TEST(AttemptSelectionTest, KeepsEachAttemptOnceInTheOrderAdded)
@@ -97,6 +94,47 @@ TEST(AttemptSelectionTest, KeepsEachAttemptOnceInTheOrderAdded)
     EXPECT_TRUE(s.remove(8));
     EXPECT_TRUE(s.remove(5));
     EXPECT_EQ(s.count(), 0);
+}
+
+// Adding all of a group, adding again and removing, in any mix, leave the ids the plain list of
+// the window's algorithm leaves: in the order of adding, each once, the rest in order after a
+// removal; also when an attempt removed earlier is chosen again, and across the points where the
+// selection closes the places of removed ids.
+TEST(AttemptSelectionTest, AgreesWithAPlainListThroughAddsAndRemovals)
+{
+    std::mt19937 gen(1405);
+    for (int round = 0; round < 40; ++round) {
+        AttemptSelection s;
+        QVector<qint32> plain;
+        std::uniform_int_distribution<int> idDist(1, round % 2 ? 60 : 600), kind(0, 9), run(1, 150);
+        for (int step = 0; step < 400; ++step) {
+            const int k = kind(gen);
+            if (k < 4) { // "Добавить" or "Добавить все" over a run of ids, some already chosen
+                const int first = idDist(gen), n = k == 0 ? run(gen) : 1;
+                for (qint32 id = first; id < first + n; ++id) {
+                    const bool added = !plain.contains(id);
+                    if (added)
+                        plain.push_back(id);
+                    ASSERT_EQ(s.add(id), added);
+                }
+            } else if (k < 9 || plain.isEmpty()) { // "Удалить", now and then of an id not chosen
+                const qint32 id = plain.isEmpty() || k == 4 ? idDist(gen) : plain[gen() % plain.size()];
+                const bool removed = plain.removeOne(id);
+                ASSERT_EQ(s.remove(id), removed);
+            } else {
+                ASSERT_EQ(s.ids(), plain) << "round " << round << " step " << step;
+            }
+            ASSERT_EQ(s.count(), plain.size());
+        }
+        EXPECT_EQ(s.ids(), plain);
+        for (qint32 id = 0; id <= 700; ++id)
+            ASSERT_EQ(s.contains(id), plain.contains(id));
+        s.clear();
+        EXPECT_EQ(s.count(), 0);
+        EXPECT_TRUE(s.ids().isEmpty());
+        EXPECT_TRUE(s.add(5));
+        EXPECT_EQ(s.ids(), QVector<qint32>{5});
+    }
 }
 
 struct CountingCase {
@@ -269,6 +307,109 @@ TEST_F(StatisticsOnBank, SmallFixtureWorkedOutByHand)
                                                     {"3", "2", "5", "3", "60 %"},
                                                     {"4", "4", "0", "0", ""}};
     EXPECT_EQ(rows, shown);
+}
+
+// Today's computation as the window's algorithm gives it: one statement over the whole selection
+// in the order of the questions' ids, numbered, bubble-sorted and grouped. The reads by parts, and
+// the pass over the whole file, must give the same records.
+std::vector<ItemStatistics> statisticsInOneRead(db::Database& m, db::Database& a, qint32 test,
+                                                const QVector<qint32>& chosen)
+{
+    std::vector<QuestionNumber> questions;
+    for (auto rs = m.openRecordset(statQuestionsSql(test), db::RecordsetType::Snapshot); !rs->eof(); rs->moveNext())
+        questions.push_back({rs->value(0).toLong(), rs->value(1).toLong()});
+    std::vector<RecordedResult> answers;
+    const QString sql = QStringLiteral("select otveti.voprosid, otveti.itog  from otveti  where otveti.oprosid in (") +
+                        statIdList(chosen) + QStringLiteral(" ) order by otveti.voprosid");
+    for (auto rs = a.openRecordset(sql, db::RecordsetType::Snapshot); !rs->eof(); rs->moveNext())
+        answers.push_back(
+            {rs->value(0).toLong(), rs->value(1).isNull() ? RecordedResult::noResult : rs->value(1).toLong()});
+    return referenceStatistics(questions, answers);
+}
+
+// Chosen attempts beyond the first read of 2,000 ids, chosen more than once, ids of no attempt,
+// answers repeated, left empty or of questions since deleted: read by parts (most of the bank not
+// chosen) and in one pass over the file (most of it chosen), the records are the same as in one
+// read of the whole selection.
+TEST_F(StatisticsOnBank, ReadsByPartsAndTheWholeFileGiveTheRecordsOfOneRead)
+{
+    const qint32 user = bank.addUser(bank.addGroup(QStringLiteral("Г-1")), QStringLiteral("Смирнов"));
+    const qint32 test = bank.addTest(QStringLiteral("Механика"));
+    const qint32 other = bank.addTest(QStringLiteral("Оптика"));
+    const qint32 qa = bank.addQuestion(test, 2);
+    const qint32 qb = bank.addQuestion(test, 1);
+    const qint32 qc = bank.addQuestion(test, 2);
+    const qint32 qd = bank.addQuestion(test, 3);
+    const qint32 qOther = bank.addQuestion(other, 1);
+    const qint32 o1 = bank.addAttempt(user, test);
+    const qint32 o2 = bank.addAttempt(user, test);
+    const qint32 notChosen = bank.addAttempt(user, test);
+    using V = db::Value;
+    // Attempts far apart, as in a bank of years, so that they fall into different reads.
+    const qint32 late = 2600, later = 4100, notChosenLate = 3000;
+    const std::pair<qint32, std::vector<std::pair<qint32, V>>> answers[] = {
+        {o1, {{qa, V(1)}, {qb, V(1)}, {qc, V(0)}, {qd, V(1)}, {qd, V(1)}}},
+        {o2, {{qa, V(2)}, {qb, V(5)}, {qc, V()}, {qOther, V(1)}}},
+        {late, {{qb, V(1)}, {qd, V(0)}, {qa, V(1)}}},
+        {later, {{qc, V(0)}, {qa, V(1)}}},
+        {notChosen, {{qa, V(0)}, {qb, V(0)}}},
+        {notChosenLate, {{qa, V(0)}, {qc, V(1)}}},
+    };
+    for (const auto& [oprosid, list] : answers)
+        for (const auto& [q, itog] : list)
+            bank.addAnswer(oprosid, q, itog);
+    bank.execute(bank.files().main, QStringLiteral("delete from voprosi where voprosid=%1").arg(qd));
+
+    QVector<qint32> chosen{later, o2, late, o1};
+    for (qint32 id = 10; id < 2200; ++id) // ids of no attempt, between the chosen ones
+        chosen.push_back(id);
+    chosen.push_back(o1); // the window never chooses twice; a caller that does counts it once
+
+    auto m = bank.main();
+    auto a = bank.answers();
+    const std::vector<ItemStatistics> expected = statisticsInOneRead(*m, *a, test, chosen);
+    ASSERT_EQ(expected, (std::vector<ItemStatistics>{{0, 3, 1}, {1, 2, 0}, {2, 3, 3}}));
+
+    ASSERT_TRUE(statReadsWholeFile(chosen.size(), notChosen));
+    int pauses = 0;
+    StatisticsOutcome out = computeStatistics(*m, *a, test, chosen, [&] { ++pauses; });
+    EXPECT_EQ(out.kind, StatisticsOutcome::Kind::done);
+    EXPECT_EQ(out.records, expected) << "one pass over the file";
+
+    // An attempt of a high id makes the chosen ones a small part of the bank.
+    bank.execute(bank.files().main,
+                 QStringLiteral("insert into oprosi(oprosid, polsovatelid, scenarioid, prerivan) values (100000, %1, "
+                                "%2, 1)")
+                     .arg(user)
+                     .arg(test));
+    ASSERT_FALSE(statReadsWholeFile(chosen.size(), 100000));
+    ASSERT_EQ(statAnswerReads(chosen).size(), 2u);
+    pauses = 0;
+    out = computeStatistics(*m, *a, test, chosen, [&] { ++pauses; });
+    EXPECT_EQ(out.kind, StatisticsOutcome::Kind::done);
+    EXPECT_EQ(out.records, expected) << "by parts";
+    EXPECT_EQ(pauses, 2); // one after each read
+}
+
+TEST(StatisticsStatements, TheAnswersAreReadInAscendingPartsOfTheSelection)
+{
+    EXPECT_EQ(statAnswerReads({}), (std::vector<QVector<qint32>>{{0}}));
+    EXPECT_EQ(statAnswerReads({20, 3, 20, 7}), (std::vector<QVector<qint32>>{{3, 7, 20}}));
+    QVector<qint32> many;
+    for (qint32 i = 4500; i >= 1; --i)
+        many.push_back(i * 3);
+    const std::vector<QVector<qint32>> reads = statAnswerReads(many);
+    ASSERT_EQ(reads.size(), 3u);
+    EXPECT_EQ(reads[0].size(), attemptsPerAnswerRead);
+    EXPECT_EQ(reads[2].size(), 4500 - 2 * attemptsPerAnswerRead);
+    EXPECT_EQ(reads[0].front(), 3);
+    EXPECT_EQ(reads[1].front(), 3 * (attemptsPerAnswerRead + 1));
+    EXPECT_EQ(reads[2].back(), 13500);
+    EXPECT_EQ(statAnswersSql({3, 7}),
+              QStringLiteral("select otveti.voprosid, otveti.itog  from otveti  where otveti.oprosid in (3 , 7 )"));
+    EXPECT_FALSE(statReadsWholeFile(0, 0));
+    EXPECT_TRUE(statReadsWholeFile(1, 3));
+    EXPECT_FALSE(statReadsWholeFile(1, 4));
 }
 
 TEST_F(StatisticsOnBank, EndsEarlyWithoutQuestionsOrWithoutAnswers)

@@ -14,12 +14,14 @@
 #include "support/statsbank.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using statstest::Bank;
 using statstest::KeyVariant;
@@ -203,6 +205,8 @@ class tst_frmstat : public QObject
     void databaseThatDoesNotOpen_data();
     void databaseThatDoesNotOpen();
     void longNumbersShowWhole();
+    void longCommandsShowTheBusyPointer_data();
+    void longCommandsShowTheBusyPointer();
 };
 
 void tst_frmstat::controlsAsDesigned()
@@ -716,6 +720,47 @@ void tst_frmstat::longNumbersShowWhole()
     }
     QVERIFY(g->viewport()->width() >= columns);
     QVERIFY(g->geometry().right() < win.label("lblstatvopros")->x());
+}
+
+// Each command that reads a list or counts answers, which takes seconds on a bank of a million
+// attempts, shows the busy pointer while it runs and lets the window go on receiving its events
+// (a timer set before the click fires inside the command, and sees the busy pointer); the pointer
+// is back to normal when the command ends.
+void tst_frmstat::longCommandsShowTheBusyPointer_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("group") << QStringLiteral("dblstatgroup");
+    QTest::newRow("addOne") << QStringLiteral("cmdstatadd");
+    QTest::newRow("addAll") << QStringLiteral("cmdstataddall");
+    QTest::newRow("remove") << QStringLiteral("cmdstatdel");
+    QTest::newRow("statistics") << QStringLiteral("cmdstatbegin");
+}
+
+void tst_frmstat::longCommandsShowTheBusyPointer()
+{
+    QFETCH(QString, command);
+    Arranged a;
+    const Window win = a.open(a.test);
+    win.clickGroup(QStringLiteral("Б-группа"));
+    if (command == QStringLiteral("cmdstatdel") || command == QStringLiteral("cmdstatbegin"))
+        win.press("cmdstataddall");
+    QCoreApplication::processEvents();
+    QVERIFY(!QApplication::overrideCursor());
+
+    bool fired = false;
+    std::optional<Qt::CursorShape> during;
+    QTimer::singleShot(0, win.w, [&] {
+        fired = true;
+        if (const QCursor* c = QApplication::overrideCursor())
+            during = c->shape();
+    });
+    if (command == QStringLiteral("dblstatgroup"))
+        win.clickGroup(QStringLiteral("А-группа"));
+    else
+        win.press(command.toLatin1().constData());
+    QVERIFY(fired);
+    QCOMPARE(during, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 QTEST_MAIN(tst_frmstat)

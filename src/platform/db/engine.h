@@ -55,7 +55,12 @@ class Error : public std::runtime_error
     ErrorInfo info_;
 };
 
-enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4 };
+// ForwardOnly: one pass over the result, row after row as SQLite steps it, nothing of it kept, for
+// results too large to copy (the answers of a million attempts). Its rows come in the order the
+// statement asks for; a statement that asks for none gives them in the order its plan reads them,
+// not in key order. It moves only forward (moveNext), counts the rows reached so far as its
+// recordCount, and is read-only.
+enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4, ForwardOnly = 8 };
 
 namespace option
 {

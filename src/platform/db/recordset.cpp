@@ -157,6 +157,11 @@ struct Recordset::Impl {
 
     std::shared_ptr<Connection> c;
     RecordsetType type;
+    // A forward-only set: the statement it steps, standing on the current row (none once the
+    // rows are through), and the rows passed before it. A value is read from the statement when
+    // it is asked for.
+    std::unique_ptr<lite::Statement> cursor;
+    int passed = 0;
     QString jetSql;
     bool closed = false;
 
@@ -185,7 +190,12 @@ struct Recordset::Impl {
     std::vector<int> updateColumns; // the base columns of the last row update, and its statement
     QByteArray updateSql;
 
-    int count() const { return static_cast<int>(keyed ? keys.size() : rows.size()); }
+    int count() const
+    {
+        if (type == RecordsetType::ForwardOnly)
+            return cursor ? 1 : 0;
+        return static_cast<int>(keyed ? keys.size() : rows.size());
+    }
     bool atEof() const { return !deleted && (count() == 0 || pos >= count()); }
     bool atBof() const { return !deleted && (count() == 0 || pos < 0); }
     bool hasCurrent() const { return !deleted && pos >= 0 && pos < count(); }
@@ -199,6 +209,14 @@ struct Recordset::Impl {
     void load();
     bool loadKeyed(const jetsql::Translation& tr);
     void loadStatic(const jetsql::Translation& tr);
+    void loadForward(const jetsql::Translation& tr);
+    bool forward() const { return type == RecordsetType::ForwardOnly; }
+    void stepForward();
+    void needBackward() const
+    {
+        if (forward())
+            fail::raise(3251, QStringLiteral("Операция не поддерживается для этого типа объекта."), src());
+    }
     void touch() { looked = false; }
     const std::vector<Value>& row(bool fromFile = false);
     Value get(int ordinal);
@@ -226,7 +244,11 @@ void Recordset::Impl::load()
     keyed = false;
     // Taken before the rows are read: a change made meanwhile then shows as one made after.
     loadStamp = c->changeStamp(true);
-    if (type != RecordsetType::Snapshot && tr.kind == jetsql::Kind::Select && loadKeyed(tr))
+    cursor.reset();
+    passed = 0;
+    if (forward())
+        loadForward(tr);
+    else if (type != RecordsetType::Snapshot && tr.kind == jetsql::Kind::Select && loadKeyed(tr))
         keyed = true;
     else
         loadStatic(tr);
@@ -364,6 +386,41 @@ void Recordset::Impl::loadStatic(const jetsql::Translation& tr)
         inKeyOrder(order, rows);
 }
 
+void Recordset::Impl::loadForward(const jetsql::Translation& tr)
+{
+    // Key order is not promised here: a one-table select that orders nothing is stepped as its
+    // plan reads it, so nothing has to be held back to be sorted.
+    const QByteArray unordered = withoutKeyOrder(tr);
+    cursor = std::make_unique<lite::Statement>(c->handle(), unordered.isEmpty() ? tr.sql.toUtf8() : unordered, src());
+    sqlite3_stmt* q = cursor->get();
+    const int n = sqlite3_column_count(q);
+    cols.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        Column& col = cols[static_cast<size_t>(i)];
+        col.name = i < tr.resultNames.size() ? tr.resultNames[i] : QString::fromUtf8(sqlite3_column_name(q, i));
+        if (const char* t = sqlite3_column_table_name(q, i))
+            col.table = QString::fromUtf8(t);
+        if (static_cast<size_t>(i) < tr.resultTypes.size() && tr.resultTypes[static_cast<size_t>(i)])
+            col.declared = tr.resultTypes[static_cast<size_t>(i)];
+        else if (const char* d = sqlite3_column_decltype(q, i))
+            col.declared = schema::typeFromDeclared(QString::fromUtf8(d));
+        if (col.declared)
+            col.reported = *col.declared;
+    }
+    stepForward();
+    // A column of no declared type is reported by what its first row holds.
+    if (cursor)
+        for (int i = 0; i < n; ++i)
+            if (!cols[static_cast<size_t>(i)].declared && sqlite3_column_type(q, i) != SQLITE_NULL)
+                cols[static_cast<size_t>(i)].reported = cells::typeOfStored(q, i);
+}
+
+void Recordset::Impl::stepForward()
+{
+    if (!cursor->step(src()))
+        cursor.reset(); // the read ends with the last row, not with the set
+}
+
 // The current row of a dynaset as things stand: the copy read at open while nothing has changed
 // since, else the row read again by its key. fromFile asks the file whatever the turn, so that the
 // row is as it is now.
@@ -409,6 +466,11 @@ Value Recordset::Impl::get(int ordinal)
     if (ordinal < 0 || ordinal >= static_cast<int>(cols.size()))
         fail::itemNotFound(QString::number(ordinal), fail::srcField);
     const size_t k = static_cast<size_t>(ordinal);
+    if (forward()) {
+        if (!cursor)
+            fail::noCurrentRecord(src());
+        return cells::read(cursor->get(), ordinal, cols[k].declared);
+    }
     if (mode == Mode::Add) {
         if (pending[k])
             return *pending[k];
@@ -526,6 +588,7 @@ bool Recordset::bof() const
 void Recordset::moveFirst()
 {
     d->live();
+    d->needBackward();
     d->leaveEdit();
     if (d->count() == 0)
         fail::noCurrentRecord(src());
@@ -537,6 +600,7 @@ void Recordset::moveFirst()
 void Recordset::moveLast()
 {
     d->live();
+    d->needBackward();
     d->leaveEdit();
     if (d->count() == 0)
         fail::noCurrentRecord(src());
@@ -548,6 +612,13 @@ void Recordset::moveLast()
 void Recordset::moveNext()
 {
     d->live();
+    if (d->forward()) {
+        if (d->atEof())
+            fail::noCurrentRecord(src());
+        ++d->passed;
+        d->stepForward();
+        return;
+    }
     d->leaveEdit();
     if (d->deleted) {
         // The row after a deleted one already stands at its place.
@@ -564,6 +635,7 @@ void Recordset::moveNext()
 void Recordset::movePrevious()
 {
     d->live();
+    d->needBackward();
     d->leaveEdit();
     if (d->deleted) {
         d->deleted = false;
@@ -579,6 +651,7 @@ void Recordset::movePrevious()
 void Recordset::move(int rows)
 {
     d->live();
+    d->needBackward();
     d->leaveEdit();
     int base = d->pos;
     if (d->deleted) {
@@ -596,18 +669,23 @@ void Recordset::move(int rows)
 int Recordset::recordCount() const
 {
     d->live();
+    if (d->forward())
+        return d->passed + d->count();
     return d->count();
 }
 
 int Recordset::absolutePosition() const
 {
     d->live();
+    if (d->forward())
+        return d->hasCurrent() ? d->passed : -1;
     return d->hasCurrent() ? d->pos : -1;
 }
 
 void Recordset::setAbsolutePosition(int position)
 {
     d->live();
+    d->needBackward();
     if (position < 0 || position >= d->count())
         fail::invalidArgument(src());
     d->leaveEdit();
@@ -619,6 +697,7 @@ void Recordset::setAbsolutePosition(int position)
 QByteArray Recordset::bookmark() const
 {
     d->live();
+    d->needBackward();
     if (!d->hasCurrent())
         fail::noCurrentRecord(src());
     QByteArray b(1, d->keyed ? 'K' : 'S');
@@ -630,6 +709,7 @@ QByteArray Recordset::bookmark() const
 void Recordset::setBookmark(const QByteArray& bookmark)
 {
     d->live();
+    d->needBackward();
     if (bookmark.size() != 1 + static_cast<int>(sizeof(qint64)) || bookmark[0] != (d->keyed ? 'K' : 'S'))
         fail::raise(3159, QStringLiteral("Недопустимая закладка."), src());
     qint64 v = 0;
@@ -706,6 +786,16 @@ std::vector<std::vector<Value>> Recordset::getRows(int rows)
     d->live();
     d->leaveEdit();
     std::vector<std::vector<Value>> out;
+    if (d->forward()) {
+        while (static_cast<int>(out.size()) < rows && !d->atEof()) {
+            std::vector<Value> r;
+            for (int i = 0; i < fieldCount(); ++i)
+                r.push_back(d->get(i));
+            out.push_back(std::move(r));
+            moveNext();
+        }
+        return out;
+    }
     if (d->deleted) {
         d->deleted = false;
     }
@@ -906,6 +996,7 @@ void Recordset::close()
     if (d->closed)
         return;
     d->closed = true;
+    d->cursor.reset();
     d->rows.clear();
     d->keys.clear();
     d->current.clear();

@@ -3,6 +3,7 @@
 #include "platform/db/detail/errors.h"
 
 #include <QFile>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,7 +83,9 @@ void Statement::finalize()
 
 bool Statement::step(const QString& source)
 {
-    const auto deadline = std::chrono::steady_clock::now() + lockPatience;
+    // The clock is read only once a lock is met: a walk of millions of rows steps far more often
+    // than it waits.
+    std::optional<std::chrono::steady_clock::time_point> deadline;
     for (int attempt = 0;; ++attempt) {
         const int rc = sqlite3_step(s_);
         if (rc == SQLITE_ROW) {
@@ -95,7 +98,10 @@ bool Statement::step(const QString& source)
         }
         // Outside a transaction a statement that failed on a lock has changed nothing and can be
         // run again from the start; inside one, only the caller knows what to redo.
-        if (isBusy(rc) && !producedRow_ && sqlite3_get_autocommit(db_) && std::chrono::steady_clock::now() < deadline) {
+        if (isBusy(rc) && !deadline)
+            deadline = std::chrono::steady_clock::now() + lockPatience;
+        if (isBusy(rc) && !producedRow_ && sqlite3_get_autocommit(db_) &&
+            std::chrono::steady_clock::now() < *deadline) {
             sqlite3_reset(s_);
             backoff(attempt);
             continue;

@@ -60,7 +60,7 @@ DataType Value::type() const
     }
 }
 
-qint32 Value::toLong() const
+qint32 Value::convertedToLong() const
 {
     switch (type()) {
     case DataType::Long:

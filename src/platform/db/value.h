@@ -41,7 +41,13 @@ class Value
     // in the regional form (decimal comma) or with a point; otherwise 0. As in the runtime, True
     // is -1 as a number, fractions round half to even, and a date is its day count from the zero
     // day with the time of day as fraction.
-    qint32 toLong() const;
+    qint32 toLong() const
+    {
+        // A Long read as a Long without a call: walks of millions of rows read little else.
+        if (const qint32* v = std::get_if<qint32>(&v_))
+            return *v;
+        return convertedToLong();
+    }
     double toDouble() const;
     bool toBool() const;
     QDateTime toDate() const;
@@ -53,6 +59,8 @@ class Value
     bool operator==(const Value& o) const { return v_ == o.v_; }
 
   private:
+    qint32 convertedToLong() const;
+
     std::variant<std::monostate, qint32, double, bool, QString, QDateTime, QByteArray> v_;
 };
 

@@ -231,6 +231,92 @@ TEST_F(Recordsets, ASnapshotKeepsOneCopyOfATextThatComesBack)
     EXPECT_EQ(rs->recordCount(), int(db::cells::ColumnReader::seenLimit) + 6);
 }
 
+// A forward-only set gives the rows a snapshot of the same statement gives, in the order the
+// statement asks for, reading each as it reaches it; it counts the rows reached and refuses every
+// move but forward, every bookmark and every edit.
+TEST_F(Recordsets, AForwardOnlySetStepsThroughTheRowsOnce)
+{
+    auto rs = maindb->openRecordset(
+        QStringLiteral("select groupi.groupname, groupi.groupid from groupi order by groupi.groupname"),
+        RecordsetType::ForwardOnly);
+    EXPECT_EQ(rs->fieldCount(), 2);
+    EXPECT_EQ(rs->fieldName(0), QStringLiteral("groupname"));
+    EXPECT_EQ(rs->fieldType(1), db::FieldType::Long);
+    EXPECT_EQ(rs->recordCount(), 1);
+    EXPECT_EQ(rs->absolutePosition(), 0);
+    QStringList seen;
+    for (; !rs->eof(); rs->moveNext())
+        seen << rs->value(QStringLiteral("groupname")).toText() + rs->value(1).toText();
+    EXPECT_EQ(seen, QStringList({"А2", "Б3", "В1"}));
+    EXPECT_EQ(rs->recordCount(), 3);
+    EXPECT_EQ(rs->absolutePosition(), -1);
+    EXPECT_EQ(errorOf([&] { rs->value(0); }), db::err::noCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs->moveNext(); }), db::err::noCurrentRecord);
+
+    auto again = groups(RecordsetType::ForwardOnly);
+    EXPECT_EQ(again->value(1).toText(), QStringLiteral("В"));
+    const std::pair<const char*, std::function<void()>> refused[] = {
+        {"moveFirst", [&] { again->moveFirst(); }},
+        {"moveLast", [&] { again->moveLast(); }},
+        {"movePrevious", [&] { again->movePrevious(); }},
+        {"move", [&] { again->move(1); }},
+        {"setAbsolutePosition", [&] { again->setAbsolutePosition(0); }},
+        {"bookmark", [&] { again->bookmark(); }},
+    };
+    for (const auto& [name, f] : refused)
+        EXPECT_EQ(errorOf(f), 3251) << name;
+    EXPECT_FALSE(again->updatable());
+    EXPECT_EQ(errorOf([&] { again->edit(); }), db::err::readOnlyDatabase);
+    EXPECT_EQ(errorOf([&] { again->addNew(); }), db::err::readOnlyDatabase);
+    EXPECT_EQ(again->value(1).toText(), QStringLiteral("В")); // still on its row
+    const std::vector<std::vector<db::Value>> rows = again->getRows(5);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2][1].toText(), QStringLiteral("Б"));
+    EXPECT_TRUE(again->eof());
+    again->requery();
+    EXPECT_EQ(again->value(1).toText(), QStringLiteral("В"));
+
+    auto none = maindb->openRecordset(QStringLiteral("select groupi.groupname from groupi where groupi.groupid=0"),
+                                      RecordsetType::ForwardOnly);
+    EXPECT_TRUE(none->eof());
+    EXPECT_TRUE(none->bof());
+    EXPECT_EQ(none->recordCount(), 0);
+    EXPECT_EQ(errorOf([&] { none->moveNext(); }), db::err::noCurrentRecord);
+}
+
+// Without an order of its own the rows come as the plan reads them, so a set of answers read
+// through the index on the attempt is not sorted by key; it holds the same rows as the snapshot.
+TEST_F(Recordsets, AForwardOnlySetWithoutOrderHoldsTheSnapshotsRows)
+{
+    auto answersdb = openAnswers();
+    int written = 0;
+    for (const int oprosid : {2, 1, 2, 1, 3, 2})
+        answersdb->execute(QStringLiteral("insert into otveti(oprosid, voprosid, itog) values (%1, %2, %3)")
+                               .arg(oprosid)
+                               .arg(++written)
+                               .arg(written % 3));
+    for (const char* sql : {"select otveti.voprosid, otveti.itog from otveti where otveti.oprosid in (1, 2)",
+                            "select otveti.oprosid, otveti.voprosid from otveti"}) {
+        auto snap = answersdb->openRecordset(QString::fromUtf8(sql), RecordsetType::Snapshot);
+        auto fwd = answersdb->openRecordset(QString::fromUtf8(sql), RecordsetType::ForwardOnly);
+        QList<QPair<qint32, qint32>> a, b;
+        for (; !snap->eof(); snap->moveNext())
+            a << qMakePair(snap->value(0).toLong(), snap->value(1).toLong());
+        for (; !fwd->eof(); fwd->moveNext())
+            b << qMakePair(fwd->value(0).toLong(), fwd->value(1).toLong());
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        EXPECT_EQ(a, b) << sql;
+    }
+    // The database closed in the middle of a walk: the set refuses to go on, and nothing breaks.
+    auto fwd =
+        answersdb->openRecordset(QStringLiteral("select otveti.voprosid from otveti"), RecordsetType::ForwardOnly);
+    fwd->moveNext();
+    answersdb->close();
+    EXPECT_EQ(errorOf([&] { fwd->moveNext(); }), 3420);
+    EXPECT_EQ(errorOf([&] { fwd->value(0); }), 3420);
+}
+
 TEST_F(Recordsets, ASnapshotIsAStaticCopyWhileADynasetShowsWhatWasWritten)
 {
     auto snap = groups(RecordsetType::Snapshot);
