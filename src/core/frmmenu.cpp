@@ -229,34 +229,23 @@ void frmmenu::activate()
     txtdisciplina->setGeometry(Cbodisciplina->geometry());
     txtscenparnumproc->setText(QStringLiteral("100"));
     txtscenparnumvalue->setText(QStringLiteral("20"));
-    Fradisciplina->hide();
-    frascenlist->hide();
-    frascenpar->hide();
 
+    if (globals().curscenarioid == 0) {
+        setState(State::MenuBarOnly);
+        return;
+    }
+    // The frames hide before the main database is opened: one that cannot be opened leaves none
+    // of them shown.
+    setState(State::TestShown);
     struct Restoring {
         bool& flag;
         ~Restoring() { flag = false; }
     } restoring{restoring_};
-
-    if (globals().curscenarioid != 0) {
-        restoring_ = true;
-        openMaindb();
-        disciplinselect();
-        scenselect();
-    } else {
-        setItemsEnabled({QStringLiteral("mnuscenexport"), QStringLiteral("mnured"), QStringLiteral("mnuresstat"),
-                         QStringLiteral("mnutoolsconvtotxt"), QStringLiteral("mnuraiting"),
-                         QStringLiteral("mnuscenword")},
-                        false);
-    }
-}
-
-void frmmenu::setItemsEnabled(const QStringList& names, bool enabled)
-{
-    for (const QString& name : names) {
-        if (QAction* a = menuItem(name))
-            a->setEnabled(enabled);
-    }
+    restoring_ = true;
+    openMaindb();
+    disciplinselect();
+    scenselect();
+    setState(State::TestShown); // the parameter frame shows once the list has selected the test
 }
 
 void frmmenu::runHosted(const QString& itemName)
