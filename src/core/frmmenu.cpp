@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -237,11 +238,7 @@ void frmmenu::activate()
     // The frames hide before the main database is opened: one that cannot be opened leaves none
     // of them shown.
     setState(State::TestShown);
-    struct Restoring {
-        bool& flag;
-        ~Restoring() { flag = false; }
-    } restoring{restoring_};
-    restoring_ = true;
+    const QScopedValueRollback restoring(restoring_, true);
     openMaindb();
     disciplinselect();
     scenselect();

@@ -14,20 +14,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 namespace core
 {
-
-namespace
-{
-
-struct ClearOnExit {
-    bool& flag;
-    ~ClearOnExit() { flag = false; }
-};
-
-} // namespace
 
 // An add or edit that was not saved is dropped when the catalogue is opened again: the state set
 // at the end brings both frames back to browsing.
@@ -35,8 +26,7 @@ void frmmenu::mnuscenselectClick()
 {
     openMaindb();
     mnuraitinghideClick();
-    const ClearOnExit clear{restoring_};
-    restoring_ = globals().curscenarioid != 0;
+    const QScopedValueRollback restoring(restoring_, globals().curscenarioid != 0);
     disciplinselect();
     scenselect();
     setState(catalogueState());

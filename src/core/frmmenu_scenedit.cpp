@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace core
 {
@@ -126,23 +127,14 @@ void frmmenu::cmdscendeleteClick()
     const Globals& g = globals();
     workspace_ = &db::Engine::instance().defaultWorkspace();
     // The two other files are opened first, so that a file that cannot be opened stops the
-    // command before anything is deleted.
-    struct CloseOnExit {
-        std::unique_ptr<db::Database>& a;
-        std::unique_ptr<db::Database>& b;
-        ~CloseOnExit()
-        {
-            a.reset();
-            b.reset();
-        }
-    } closeOnExit{answersdb_, picturesdb_};
-    answersdb_ = workspace_->openDatabase(g.dsn1);
-    picturesdb_ = workspace_->openDatabase(g.dsn2);
-    if (ui::prompt().message(scenDeleteQuestion, ui::Buttons::OkCancel, ui::Icon::None) != ui::Answer::Ok)
-        return;
-    catalogue::deleteScenario(*maindb_, *answersdb_, *picturesdb_, selectedTest(lstscenlist));
-    answersdb_.reset();
-    picturesdb_.reset();
+    // command before anything is deleted; both are closed again however the command ends.
+    {
+        const QScopedValueRollback answers(answersdb_, workspace_->openDatabase(g.dsn1));
+        const QScopedValueRollback pictures(picturesdb_, workspace_->openDatabase(g.dsn2));
+        if (ui::prompt().message(scenDeleteQuestion, ui::Buttons::OkCancel, ui::Icon::None) != ui::Answer::Ok)
+            return;
+        catalogue::deleteScenario(*maindb_, *answersdb_, *picturesdb_, selectedTest(lstscenlist));
+    }
     restoring_ = false;
     scenselect();
     setState(catalogueState());
