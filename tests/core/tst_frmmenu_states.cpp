@@ -16,8 +16,8 @@ namespace
 {
 
 // Shown or hidden in each situation.
-const QStringList placed{"Fradisciplina", "Cbodisciplina", "txtdisciplina",
-                         "frascenlist",   "frascenpar",    "lblscenparstatus"};
+const QStringList placed{"Fradisciplina", "Cbodisciplina",    "txtdisciplina", "frascenlist",
+                         "frascenpar",    "lblscenparstatus", "frascenraiting"};
 // Usable or not, wherever they show; the code box and "Лимиты  на вопросы" are never usable.
 const QStringList commands{"Fradisciplina", "cmddiscadd",    "cmddiscedit",   "cmddiscupdate",
                            "cmddiscdelete", "cmddisccancel", "lstscenlist",   "cmdscenselect",
@@ -76,6 +76,7 @@ const std::map<QString, Enabling>& enablingTable()
           {"mnuscenexport", "mnured", "mnuresstat", "mnutoolsconvtotxt", "mnuraiting", "mnuscenword", "mnusysparol"}}},
         {"test shown", {{"frascenpar"}, {}, {"mnusysparol"}}},
         {"test shown, not listed", {{}, {}, {"mnusysparol"}}},
+        {"rating captions", {{"frascenpar", "frascenraiting"}, {}, {"mnusysparol"}}},
         {"browsing", {catalogueShown + QStringList{"frascenpar"}, discCommands + testCommands, catalogueMenuOff}},
         {"browsing, no test selected", {catalogueShown, discCommands + testCommands, catalogueMenuOff}},
         {"discipline without tests", {catalogueShown, discCommands + QStringList{"cmdscenadd"}, catalogueMenuOff}},
@@ -139,6 +140,24 @@ class tst_frmmenu_states : public QObject
              [&] {
                  core::frmmenu* w = catalogue();
                  return w && press(w, "cmdscenselect") ? w : nullptr;
+             }},
+            {"rating captions shown",
+             [&] {
+                 makeCurrent(physics, optics);
+                 core::frmmenu* w = openMenu();
+                 return w && choose(w, "mnuraitingshow") ? w : nullptr;
+             }},
+            {"rating captions hidden",
+             [&] {
+                 makeCurrent(physics, optics);
+                 core::frmmenu* w = openMenu();
+                 return w && choose(w, "mnuraitingshow") && choose(w, "mnuraitinghide") ? w : nullptr;
+             }},
+            {"catalogue opened over the rating captions",
+             [&] {
+                 makeCurrent(physics, optics);
+                 core::frmmenu* w = openMenu();
+                 return w && choose(w, "mnuraitingshow") && choose(w, "mnuscenselect") ? w : nullptr;
              }},
             {"catalogue opened", [&] { return catalogue(); }},
             {"catalogue opened with a test",
@@ -305,6 +324,9 @@ class tst_frmmenu_states : public QObject
         row("opened with a test", "test shown");
         row("opened with a test no longer listed", "test shown, not listed");
         row("test chosen", "test shown");
+        row("rating captions shown", "rating captions");
+        row("rating captions hidden", "test shown");
+        row("catalogue opened over the rating captions", "browsing", true);
         row("catalogue opened", "browsing");
         row("catalogue opened with a test", "browsing", true);
         row("catalogue opened again after a choice", "browsing", true);
