@@ -113,16 +113,17 @@ void frmmenu::reopenMaindb()
     try {
         openMaindb();
     } catch (...) {
-        frascenraiting->hide(); // nothing left to record the captions into
+        if (state_ == State::RatingCaptions)
+            setState(State::TestShown); // nothing left to record the captions into
         throw;
     }
-    if (frascenraiting->isHidden())
+    if (state_ != State::RatingCaptions)
         return;
     rsraiting_ = maindb_->openRecordset(catalogue::raitingSql(globals().curscenarioid), db::RecordsetType::Dynaset,
                                         db::option::seeChanges);
     if (rsraiting_->eof()) {
         rsraiting_.reset();
-        frascenraiting->hide();
+        setState(State::TestShown);
     }
 }
 

@@ -80,6 +80,7 @@ class frmmenu : public QMainWindow
     enum class State {
         MenuBarOnly,       // opened without a current test
         TestShown,         // the current test shown read-only: opened with one, or chosen with "Выбрать"
+        RatingCaptions,    // the current test's rating captions edited in their panel
         Browsing,          // the catalogue on a discipline with tests
         EmptyDiscipline,   // the catalogue on a discipline without tests, or with none selected
         NoDiscipline,      // the catalogue with no discipline at all

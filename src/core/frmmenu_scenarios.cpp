@@ -25,7 +25,7 @@ namespace core
 void frmmenu::mnuscenselectClick()
 {
     openMaindb();
-    mnuraitinghideClick();
+    rsraiting_.reset(); // the catalogue hides the rating caption panel
     const QScopedValueRollback restoring(restoring_, globals().curscenarioid != 0);
     disciplinselect();
     scenselect();

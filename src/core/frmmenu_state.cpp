@@ -43,41 +43,42 @@ struct Rule {
 // every one of them again.
 // clang-format off
 constexpr Rule rules[] = {
-    //                                MenuBar  TestShown Browsing  EmptyDisc       NoDisc AddDisc EditDisc AddTest EditTest
-    {"mnuscenword",       Enabled, {{Off,     On,       Off,      Off,            Off,   Off,    Off,     Off,    Off}}},
-    {"mnuscenexport",     Enabled, {{Off,     On,       Kept,     Kept,           Kept,  Kept,   Kept,    Kept,   Kept}}},
-    {"mnuscenimport",     Enabled, {{On,      On,       Off,      Off,            Off,   Off,    Off,     Off,    Off}}},
-    {"mnured",            Enabled, {{Off,     On,       Off,      Off,            Off,   Off,    Off,     Off,    Off}}},
-    {"mnures",            Enabled, {{On,      On,       Off,      Off,            Off,   Off,    Off,     Off,    Off}}},
-    {"mnuresstat",        Enabled, {{Off,     On,       Kept,     Kept,           Kept,  Kept,   Kept,    Kept,   Kept}}},
-    {"mnusys",            Enabled, {{On,      On,       Off,      Off,            Off,   Off,    Off,     Off,    Off}}},
-    {"mnutools",          Enabled, {{On,      On,       Off,      Off,            Off,   Off,    Off,     Off,    Off}}},
-    {"mnutoolsconvtotxt", Enabled, {{Off,     On,       Kept,     Kept,           Kept,  Kept,   Kept,    Kept,   Kept}}},
-    {"mnuraiting",        Enabled, {{Off,     On,       Off,      Off,            Off,   Off,    Off,     Off,    Off}}},
-    {"mnuhelp",           Enabled, {{On,      On,       Off,      Off,            Off,   Off,    Off,     Off,    Off}}},
+    //                               MenuBar  TestShown Rating    Browsing  EmptyDisc       NoDisc AddDisc EditDisc AddTest EditTest
+    {"mnuscenword",       Enabled, {{Off,     On,       On,       Off,      Off,            Off,   Off,    Off,     Off,    Off}}},
+    {"mnuscenexport",     Enabled, {{Off,     On,       On,       Kept,     Kept,           Kept,  Kept,   Kept,    Kept,   Kept}}},
+    {"mnuscenimport",     Enabled, {{On,      On,       On,       Off,      Off,            Off,   Off,    Off,     Off,    Off}}},
+    {"mnured",            Enabled, {{Off,     On,       On,       Off,      Off,            Off,   Off,    Off,     Off,    Off}}},
+    {"mnures",            Enabled, {{On,      On,       On,       Off,      Off,            Off,   Off,    Off,     Off,    Off}}},
+    {"mnuresstat",        Enabled, {{Off,     On,       On,       Kept,     Kept,           Kept,  Kept,   Kept,    Kept,   Kept}}},
+    {"mnusys",            Enabled, {{On,      On,       On,       Off,      Off,            Off,   Off,    Off,     Off,    Off}}},
+    {"mnutools",          Enabled, {{On,      On,       On,       Off,      Off,            Off,   Off,    Off,     Off,    Off}}},
+    {"mnutoolsconvtotxt", Enabled, {{Off,     On,       On,       Kept,     Kept,           Kept,  Kept,   Kept,    Kept,   Kept}}},
+    {"mnuraiting",        Enabled, {{Off,     On,       On,       Off,      Off,            Off,   Off,    Off,     Off,    Off}}},
+    {"mnuhelp",           Enabled, {{On,      On,       On,       Off,      Off,            Off,   Off,    Off,     Off,    Off}}},
 
-    {"Fradisciplina",     Shown,   {{Off,     Off,      On,       On,             On,    On,     On,      On,     On}}},
-    {"Fradisciplina",     Enabled, {{On,      On,       On,       On,             On,    On,     On,      Off,    Off}}},
-    {"Cbodisciplina",     Shown,   {{On,      On,       On,       On,             On,    Off,    Off,     On,     On}}},
-    {"txtdisciplina",     Shown,   {{Off,     Off,      Off,      Off,            Off,   On,     On,      Off,    Off}}},
-    {"cmddiscadd",        Enabled, {{Off,     Off,      On,       On,             On,    Off,    Off,     Off,    Off}}},
-    {"cmddiscedit",       Enabled, {{Off,     Off,      On,       On,             Off,   Off,    Off,     Off,    Off}}},
-    {"cmddiscdelete",     Enabled, {{Off,     Off,      On,       On,             Off,   Off,    Off,     Off,    Off}}},
-    {"cmddiscupdate",     Enabled, {{Off,     Off,      Off,      Off,            Off,   On,     On,      Off,    Off}}},
-    {"cmddisccancel",     Enabled, {{Off,     Off,      Off,      Off,            Off,   On,     On,      Off,    Off}}},
+    {"Fradisciplina",     Shown,   {{Off,     Off,      Off,      On,       On,             On,    On,     On,      On,     On}}},
+    {"Fradisciplina",     Enabled, {{On,      On,       On,       On,       On,             On,    On,     On,      Off,    Off}}},
+    {"Cbodisciplina",     Shown,   {{On,      On,       On,       On,       On,             On,    Off,    Off,     On,     On}}},
+    {"txtdisciplina",     Shown,   {{Off,     Off,      Off,      Off,      Off,            Off,   On,     On,      Off,    Off}}},
+    {"cmddiscadd",        Enabled, {{Off,     Off,      Off,      On,       On,             On,    Off,    Off,     Off,    Off}}},
+    {"cmddiscedit",       Enabled, {{Off,     Off,      Off,      On,       On,             Off,   Off,    Off,     Off,    Off}}},
+    {"cmddiscdelete",     Enabled, {{Off,     Off,      Off,      On,       On,             Off,   Off,    Off,     Off,    Off}}},
+    {"cmddiscupdate",     Enabled, {{Off,     Off,      Off,      Off,      Off,            Off,   On,     On,      Off,    Off}}},
+    {"cmddisccancel",     Enabled, {{Off,     Off,      Off,      Off,      Off,            Off,   On,     On,      Off,    Off}}},
 
-    {"frascenlist",       Shown,   {{Off,     Off,      On,       On,             On,    Off,    Off,     On,     On}}},
-    {"lstscenlist",       Enabled, {{Off,     Off,      On,       Off,            Off,   Off,    Off,     Off,    Off}}},
-    {"cmdscenselect",     Enabled, {{Off,     Off,      On,       Off,            Off,   Off,    Off,     Off,    Off}}},
-    {"cmdscenadd",        Enabled, {{Off,     Off,      On,       WithDiscipline, Off,   Off,    Off,     Off,    Off}}},
-    {"cmdscenedit",       Enabled, {{Off,     Off,      On,       Off,            Off,   Off,    Off,     Off,    Off}}},
-    {"cmdscendelete",     Enabled, {{Off,     Off,      On,       Off,            Off,   Off,    Off,     Off,    Off}}},
-    {"cmdscenupdate",     Enabled, {{Off,     Off,      Off,      Off,            Off,   Off,    Off,     On,     On}}},
-    {"cmdscencancel",     Enabled, {{Off,     Off,      Off,      Off,            Off,   Off,    Off,     On,     On}}},
+    {"frascenlist",       Shown,   {{Off,     Off,      Off,      On,       On,             On,    Off,    Off,     On,     On}}},
+    {"lstscenlist",       Enabled, {{Off,     Off,      Off,      On,       Off,            Off,   Off,    Off,     Off,    Off}}},
+    {"cmdscenselect",     Enabled, {{Off,     Off,      Off,      On,       Off,            Off,   Off,    Off,     Off,    Off}}},
+    {"cmdscenadd",        Enabled, {{Off,     Off,      Off,      On,       WithDiscipline, Off,   Off,    Off,     Off,    Off}}},
+    {"cmdscenedit",       Enabled, {{Off,     Off,      Off,      On,       Off,            Off,   Off,    Off,     Off,    Off}}},
+    {"cmdscendelete",     Enabled, {{Off,     Off,      Off,      On,       Off,            Off,   Off,    Off,     Off,    Off}}},
+    {"cmdscenupdate",     Enabled, {{Off,     Off,      Off,      Off,      Off,            Off,   Off,    Off,     On,     On}}},
+    {"cmdscencancel",     Enabled, {{Off,     Off,      Off,      Off,      Off,            Off,   Off,    Off,     On,     On}}},
 
-    {"frascenpar",        Shown,   {{Off,     WithTest, WithTest, Off,            Off,   Off,    Off,     On,     On}}},
-    {"frascenpar",        Enabled, {{Off,     Off,      Off,      Off,            Off,   Off,    Off,     On,     On}}},
-    {"lblscenparstatus",  Shown,   {{Off,     Off,      Off,      Off,            Off,   Off,    Off,     On,     On}}},
+    {"frascenpar",        Shown,   {{Off,     WithTest, WithTest, WithTest, Off,            Off,   Off,    Off,     On,     On}}},
+    {"frascenpar",        Enabled, {{Off,     Off,      Off,      Off,      Off,            Off,   Off,    Off,     On,     On}}},
+    {"frascenraiting",    Shown,   {{Off,     Off,      On,       Off,      Off,            Off,   Off,    Off,     Off,    Off}}},
+    {"lblscenparstatus",  Shown,   {{Off,     Off,      Off,      Off,      Off,            Off,   Off,    Off,     On,     On}}},
 };
 // clang-format on
 
@@ -129,7 +130,7 @@ frmmenu::State frmmenu::catalogueState() const
 
 bool frmmenu::catalogueOpen() const
 {
-    return state_ != State::MenuBarOnly && state_ != State::TestShown;
+    return state_ != State::MenuBarOnly && state_ != State::TestShown && state_ != State::RatingCaptions;
 }
 
 } // namespace core
