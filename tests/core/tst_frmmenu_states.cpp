@@ -23,33 +23,6 @@ const QStringList commands{"Fradisciplina", "cmddiscadd",    "cmddiscedit",   "c
                            "cmddiscdelete", "cmddisccancel", "lstscenlist",   "cmdscenselect",
                            "cmdscenadd",    "cmdscenedit",   "cmdscenupdate", "cmdscencancel",
                            "cmdscendelete", "frascenpar",    "txtscenparid",  "cboscenparlimvopr"};
-const QStringList menuItems{"mnuscen",
-                            "mnuscenselect",
-                            "mnuscenword",
-                            "mnuscenexport",
-                            "mnuscenimport",
-                            "mnuscenexit",
-                            "mnured",
-                            "mnuredparam",
-                            "mnuredvopr",
-                            "mnures",
-                            "mnuresopros",
-                            "mnuresstat",
-                            "mnusys",
-                            "mnusyspols",
-                            "mnusysparol",
-                            "mnutools",
-                            "mnutoolsmonit",
-                            "mnutoolsconv",
-                            "mnutoolsconvfrompelk",
-                            "mnutoolsconvtotxt",
-                            "mnutoolsbd",
-                            "mnutoolsbdcompact",
-                            "mnuraiting",
-                            "mnuraitingshow",
-                            "mnuraitinghide",
-                            "mnuhelp",
-                            "mnuhelpprog"};
 
 const QStringList catalogueShown{"Fradisciplina", "Cbodisciplina", "frascenlist"};
 const QStringList discCommands{"Fradisciplina", "cmddiscadd", "cmddiscedit", "cmddiscdelete"};
@@ -64,7 +37,7 @@ const QStringList noTestMenuOff{"mnuscenexport", "mnuresstat", "mnutoolsconvtotx
 struct Enabling {
     QStringList shown;   // of `placed`
     QStringList usable;  // of `commands`, among those shown
-    QStringList menuOff; // of `menuItems`; a catalogue row adds noTestMenuOff when opened without a test
+    QStringList menuOff; // of everyMenuItem; a catalogue row adds noTestMenuOff when opened without a test
 };
 
 const std::map<QString, Enabling>& enablingTable()
@@ -378,7 +351,7 @@ class tst_frmmenu_states : public QObject
             const bool on = expected.usable.contains(name);
             QVERIFY2(c->isEnabled() == on, qPrintable(name + (on ? " should be enabled" : " should be disabled")));
         }
-        for (const QString& name : menuItems) {
+        for (const QString& name : everyMenuItem) {
             const bool on = !expected.menuOff.contains(name);
             QVERIFY2(w->menuItem(name)->isEnabled() == on,
                      qPrintable(name + (on ? " should be enabled" : " should be disabled")));
