@@ -1,4 +1,4 @@
-// The shell of the main menu window: menus and their enabling, Activate, the change to other
+// The shell of the main menu window: its menus, Activate, the change to other
 // windows and the commands hosted for other parts of the program.
 
 #include "core/frmmenu.h"
