@@ -115,6 +115,8 @@ void frmmenu::cmddiscupdateClick()
         catalogue::updateDiscipline(*maindb_, name, globals().curdisciplinaid, quote_);
     else
         catalogue::insertDiscipline(*maindb_, name, quote_);
+    // The name is written: a fill that fails must not leave it open to be saved a second time.
+    setState(catalogueState());
     restoring_ = false;
     disciplinselect();
     setState(catalogueState());
