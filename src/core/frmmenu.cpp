@@ -1,4 +1,4 @@
-// The shell of the main menu window: menus and their enabling, Activate, the change to other
+// The shell of the main menu window: its menus, Activate, the change to other
 // windows and the commands hosted for other parts of the program.
 
 #include "core/frmmenu.h"
@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -112,16 +113,17 @@ void frmmenu::reopenMaindb()
     try {
         openMaindb();
     } catch (...) {
-        frascenraiting->hide(); // nothing left to record the captions into
+        if (state_ == State::RatingCaptions)
+            setState(State::TestShown); // nothing left to record the captions into
         throw;
     }
-    if (frascenraiting->isHidden())
+    if (state_ != State::RatingCaptions)
         return;
     rsraiting_ = maindb_->openRecordset(catalogue::raitingSql(globals().curscenarioid), db::RecordsetType::Dynaset,
                                         db::option::seeChanges);
     if (rsraiting_->eof()) {
         rsraiting_.reset();
-        frascenraiting->hide();
+        setState(State::TestShown);
     }
 }
 
@@ -229,34 +231,19 @@ void frmmenu::activate()
     txtdisciplina->setGeometry(Cbodisciplina->geometry());
     txtscenparnumproc->setText(QStringLiteral("100"));
     txtscenparnumvalue->setText(QStringLiteral("20"));
-    Fradisciplina->hide();
-    frascenlist->hide();
-    frascenpar->hide();
 
-    struct Restoring {
-        bool& flag;
-        ~Restoring() { flag = false; }
-    } restoring{restoring_};
-
-    if (globals().curscenarioid != 0) {
-        restoring_ = true;
-        openMaindb();
-        disciplinselect();
-        scenselect();
-    } else {
-        setItemsEnabled({QStringLiteral("mnuscenexport"), QStringLiteral("mnured"), QStringLiteral("mnuresstat"),
-                         QStringLiteral("mnutoolsconvtotxt"), QStringLiteral("mnuraiting"),
-                         QStringLiteral("mnuscenword")},
-                        false);
+    if (globals().curscenarioid == 0) {
+        setState(State::MenuBarOnly);
+        return;
     }
-}
-
-void frmmenu::setItemsEnabled(const QStringList& names, bool enabled)
-{
-    for (const QString& name : names) {
-        if (QAction* a = menuItem(name))
-            a->setEnabled(enabled);
-    }
+    // The frames hide before the main database is opened: one that cannot be opened leaves none
+    // of them shown.
+    setState(State::TestShown);
+    const QScopedValueRollback restoring(restoring_, true);
+    openMaindb();
+    disciplinselect();
+    scenselect();
+    setState(State::TestShown); // the parameter frame shows once the list has selected the test
 }
 
 void frmmenu::runHosted(const QString& itemName)

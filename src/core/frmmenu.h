@@ -75,6 +75,21 @@ class frmmenu : public QMainWindow
 
     QAction* menuItem(const QString& name) const;
 
+    // What the user is doing in the window. Each state gives every control and menu item whose
+    // enabling or showing changes: the table of frmmenu_state.cpp.
+    enum class State {
+        MenuBarOnly,       // opened without a current test
+        TestShown,         // the current test shown read-only: opened with one, or chosen with "Выбрать"
+        RatingCaptions,    // the current test's rating captions edited in their panel
+        Browsing,          // the catalogue on a discipline with tests
+        EmptyDiscipline,   // the catalogue on a discipline without tests, or with none selected
+        NoDiscipline,      // the catalogue with no discipline at all
+        AddingDiscipline,  // a new discipline's name typed in place of the combo
+        EditingDiscipline, // a discipline's name edited in place of the combo
+        AddingTest,        // a new test's parameters typed in the parameter frame
+        EditingTest,       // the shown test's parameters edited in the parameter frame
+    };
+
   protected:
     void showEvent(QShowEvent* event) override;
 
@@ -87,7 +102,9 @@ class frmmenu : public QMainWindow
     void buildRaitingFrame(QWidget* parent);
     void connectControls();
     void activate();
-    void setItemsEnabled(const QStringList& names, bool enabled);
+    void setState(State state);
+    State catalogueState() const;
+    bool catalogueOpen() const;
     void runHosted(const QString& itemName);
     void openMaindb();
 
@@ -105,21 +122,18 @@ class frmmenu : public QMainWindow
     void disciplinselect();
     void disciplinapar();
     void discblankadd();
-    void returnToDisciplineBrowsing();
     void cbodisciplinaClick();
     void cmddiscaddClick();
     void cmddisceditClick();
     void cmddiscupdateClick();
     void cmddisccancelClick();
     void cmddiscdeleteClick();
-    void beginDiscEdit(qint16 mode);
+    void beginDiscEdit(State editing);
     bool disciplineSelected() const;
 
     // Test list and parameters.
     void mnuscenselectClick();
     void scenselect();
-    void scenrestore();
-    void scenblankadd();
     void scenpar();
     std::optional<catalogue::ScenarioValues> scenparvalue();
     void lstscenlistClick();
@@ -127,17 +141,15 @@ class frmmenu : public QMainWindow
     void cboscenparnumClick();
     void fillScenList();
     void selectTestRow(qint32 id);
-    void leaveScenEdit();
 
     // Test editing commands.
     void cmdscenaddClick();
     void cmdsceneditClick();
     void cmdscenupdateClick();
     void cmdscencancelClick();
-    void enableTestBrowsing();
     void cmdscendeleteClick();
     void cmdscenselectClick();
-    void beginScenEdit(const QString& status);
+    void beginScenEdit(State editing, const QString& status);
 
     // Rating captions.
     void mnuraitingshowClick();
@@ -154,8 +166,7 @@ class frmmenu : public QMainWindow
     std::unique_ptr<db::Database> picturesdb_;
     std::unique_ptr<db::Recordset> rsraiting_;
     bool restoring_ = false;
-    qint16 scenmode_ = 0;
-    qint16 discmode_ = 0;
+    State state_ = State::MenuBarOnly;
     bool activated_ = false;
     CommonDialog cdlpelk_;
     CommonDialog Cdlopenfile_;

@@ -65,45 +65,33 @@ void frmmenu::disciplinapar()
 
 void frmmenu::discblankadd()
 {
-    // With no discipline there is nothing to edit or delete and no discipline a test could belong
-    // to; the test list must not go on showing the tests of a discipline that was just deleted.
-    cmddiscedit->setEnabled(false);
-    cmddiscdelete->setEnabled(false);
-    {
-        const QSignalBlocker blocker(lstscenlist);
-        lstscenlist->clear();
-    }
-    scenblankadd();
+    // The test list must not go on showing the tests of a discipline that was just deleted.
+    const QSignalBlocker blocker(lstscenlist);
+    lstscenlist->clear();
 }
 
 void frmmenu::cbodisciplinaClick()
 {
     disciplinapar();
+    // A pick of the user's; a fill's pick is followed by the state of the command that fills.
+    if (catalogueOpen())
+        setState(catalogueState());
 }
 
-void frmmenu::beginDiscEdit(qint16 mode)
+void frmmenu::beginDiscEdit(State editing)
 {
-    discmode_ = mode;
     if (disciplineSelected())
         globals().curdisciplinaid = Cbodisciplina->currentData().toInt();
-    if (mode == 0)
+    if (editing == State::AddingDiscipline)
         txtdisciplina->clear();
     else
         txtdisciplina->setText(Cbodisciplina->currentText());
-    frascenlist->hide();
-    frascenpar->hide();
-    Cbodisciplina->hide();
-    txtdisciplina->show();
-    cmddiscadd->setEnabled(false);
-    cmddiscedit->setEnabled(false);
-    cmddiscdelete->setEnabled(false);
-    cmddiscupdate->setEnabled(true);
-    cmddisccancel->setEnabled(true);
+    setState(editing);
 }
 
 void frmmenu::cmddiscaddClick()
 {
-    beginDiscEdit(0);
+    beginDiscEdit(State::AddingDiscipline);
 }
 
 void frmmenu::cmddisceditClick()
@@ -112,22 +100,7 @@ void frmmenu::cmddisceditClick()
         ui::prompt().message(QStringLiteral("Выберите дисциплину."));
         return;
     }
-    beginDiscEdit(-1);
-}
-
-// Back to browsing: the combo in place of the name box, the three commands available.
-void frmmenu::returnToDisciplineBrowsing()
-{
-    frascenlist->show();
-    frascenpar->show();
-    Fradisciplina->setEnabled(true);
-    Cbodisciplina->show();
-    txtdisciplina->hide();
-    cmddiscadd->setEnabled(true);
-    cmddiscedit->setEnabled(true);
-    cmddiscdelete->setEnabled(true);
-    cmddiscupdate->setEnabled(false);
-    cmddisccancel->setEnabled(false);
+    beginDiscEdit(State::EditingDiscipline);
 }
 
 void frmmenu::cmddiscupdateClick()
@@ -138,24 +111,26 @@ void frmmenu::cmddiscupdateClick()
         ui::prompt().message(problem);
         return;
     }
-    if (discmode_ == -1)
+    if (state_ == State::EditingDiscipline)
         catalogue::updateDiscipline(*maindb_, name, globals().curdisciplinaid, quote_);
     else
         catalogue::insertDiscipline(*maindb_, name, quote_);
-    returnToDisciplineBrowsing();
+    // The name is written: a fill that fails must not leave it open to be saved a second time.
+    setState(catalogueState());
     restoring_ = false;
     disciplinselect();
+    setState(catalogueState());
 }
 
 void frmmenu::cmddisccancelClick()
 {
-    returnToDisciplineBrowsing();
     if (Cbodisciplina->count() == 0) {
         discblankadd();
-        return;
+    } else {
+        Cbodisciplina->setCurrentIndex(Cbodisciplina->findData(globals().curdisciplinaid));
+        disciplinapar();
     }
-    Cbodisciplina->setCurrentIndex(Cbodisciplina->findData(globals().curdisciplinaid));
-    disciplinapar();
+    setState(catalogueState());
 }
 
 void frmmenu::cmddiscdeleteClick()
@@ -169,6 +144,7 @@ void frmmenu::cmddiscdeleteClick()
     catalogue::deleteDiscipline(*maindb_, Cbodisciplina->currentData().toInt());
     restoring_ = false;
     disciplinselect();
+    setState(catalogueState());
 }
 
 } // namespace core

@@ -22,7 +22,7 @@ void frmmenu::mnuraitingshowClick()
                                         db::option::seeChanges);
     if (rsraiting_->eof()) {
         rsraiting_.reset();
-        frascenraiting->hide();
+        setState(State::TestShown);
         ui::prompt().message(QStringLiteral("Тест не найден в базе данных."), ui::Buttons::Ok, ui::Icon::Warning);
         return;
     }
@@ -33,13 +33,13 @@ void frmmenu::mnuraitingshowClick()
         rtbscenraiting[i]->setStoredText(t.zagolovok[i]);
         rtbscenraitingzagolovok[i]->setStoredText(t.raiting[i]);
     }
-    frascenraiting->show();
+    setState(State::RatingCaptions);
 }
 
 void frmmenu::mnuraitinghideClick()
 {
     rsraiting_.reset();
-    frascenraiting->hide();
+    setState(State::TestShown);
 }
 
 void frmmenu::cmdscenraitingrecClick()

@@ -14,55 +14,22 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 namespace core
 {
 
-namespace
-{
-
-struct ClearOnExit {
-    bool& flag;
-    ~ClearOnExit() { flag = false; }
-};
-
-} // namespace
-
+// An add or edit that was not saved is dropped when the catalogue is opened again: the state set
+// at the end brings both frames back to browsing.
 void frmmenu::mnuscenselectClick()
 {
     openMaindb();
-    leaveScenEdit();
-    mnuraitinghideClick();
-    setItemsEnabled({QStringLiteral("mnuscenimport"), QStringLiteral("mnured"), QStringLiteral("mnures"),
-                     QStringLiteral("mnusys"), QStringLiteral("mnutools"), QStringLiteral("mnuhelp"),
-                     QStringLiteral("mnuraiting"), QStringLiteral("mnuscenword")},
-                    false);
-    const ClearOnExit clear{restoring_};
-    restoring_ = globals().curscenarioid != 0;
-    Fradisciplina->show();
-    frascenlist->show();
-    frascenpar->show();
-    frascenpar->setEnabled(false);
-    lblscenparstatus->hide();
-    cmdscenupdate->setEnabled(false);
-    cmdscencancel->setEnabled(false);
-    cmddiscupdate->setEnabled(false);
-    cmddisccancel->setEnabled(false);
+    rsraiting_.reset(); // the catalogue hides the rating caption panel
+    const QScopedValueRollback restoring(restoring_, globals().curscenarioid != 0);
     disciplinselect();
     scenselect();
-}
-
-// An add or edit that was not saved is dropped when the catalogue is opened again, so that both
-// frames come back in the browsing state instead of with the name box shown and no way to save.
-void frmmenu::leaveScenEdit()
-{
-    Cbodisciplina->show();
-    txtdisciplina->hide();
-    Fradisciplina->setEnabled(true);
-    cmddiscadd->setEnabled(true);
-    cmddiscedit->setEnabled(true);
-    cmddiscdelete->setEnabled(true);
+    setState(catalogueState());
 }
 
 void frmmenu::fillScenList()
@@ -92,14 +59,10 @@ void frmmenu::selectTestRow(qint32 id)
 void frmmenu::scenselect()
 {
     fillScenList();
-    if (lstscenlist->count() == 0) {
-        scenblankadd();
+    // A discipline without tests leaves the current test as it was.
+    if (lstscenlist->count() == 0)
         return;
-    }
-    scenrestore();
     if (restoring_) {
-        frascenpar->setEnabled(false);
-        lblscenparstatus->hide();
         selectTestRow(globals().curscenarioid);
     } else {
         lstscenlist->setCurrentRow(0);
@@ -108,47 +71,23 @@ void frmmenu::scenselect()
     scenpar();
 }
 
-void frmmenu::scenrestore()
-{
-    lstscenlist->setEnabled(true);
-    frascenpar->show();
-    cmdscenselect->setEnabled(true);
-    cmdscenadd->setEnabled(true);
-    cmdscenedit->setEnabled(true);
-    cmdscenupdate->setEnabled(false);
-    cmdscencancel->setEnabled(false);
-    cmdscendelete->setEnabled(true);
-}
-
-void frmmenu::scenblankadd()
-{
-    lstscenlist->setEnabled(false);
-    frascenpar->hide();
-    cmdscenselect->setEnabled(false);
-    // A test needs a discipline to belong to.
-    cmdscenadd->setEnabled(disciplineSelected());
-    cmdscenedit->setEnabled(false);
-    cmdscenupdate->setEnabled(false);
-    cmdscencancel->setEnabled(false);
-    cmdscendelete->setEnabled(false);
-}
-
 void frmmenu::lstscenlistClick()
 {
     scenpar();
+    // A pick of the user's; a fill's pick is followed by the state of the command that fills.
+    if (catalogueOpen())
+        setState(catalogueState());
 }
 
 void frmmenu::scenpar()
 {
     const int row = lstscenlist->currentRow();
-    if (row < 0) {
-        // The catalogue was rebuilt for a current test that is no longer listed.
-        frascenpar->hide();
+    // No row when the catalogue was rebuilt for a current test that is no longer listed; the
+    // parameter frame then stays hidden.
+    if (row < 0)
         return;
-    }
     Globals& g = globals();
     g.curscenarioid = lstscenlist->item(row)->data(Qt::UserRole).toInt();
-    frascenpar->show();
     const auto r = catalogue::readScenario(*maindb_, g.curscenarioid);
     if (!r) {
         ui::prompt().message(QStringLiteral("Тест не найден в базе данных."), ui::Buttons::Ok, ui::Icon::Warning);

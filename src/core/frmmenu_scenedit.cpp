@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace core
 {
@@ -42,23 +43,10 @@ void askToChooseTest()
 
 } // namespace
 
-void frmmenu::beginScenEdit(const QString& status)
+void frmmenu::beginScenEdit(State editing, const QString& status)
 {
-    frascenpar->show();
-    frascenpar->setEnabled(true);
-    Fradisciplina->setEnabled(false);
     lblscenparstatus->setText(status);
-    lblscenparstatus->show();
-    lstscenlist->setEnabled(false);
-    cmdscenselect->setEnabled(false);
-    cmdscenadd->setEnabled(false);
-    cmdscenedit->setEnabled(false);
-    cmdscendelete->setEnabled(false);
-    cmdscenupdate->setEnabled(true);
-    cmdscencancel->setEnabled(true);
-    cmddiscadd->setEnabled(false);
-    cmddiscedit->setEnabled(false);
-    cmddiscdelete->setEnabled(false);
+    setState(editing);
 }
 
 void frmmenu::cmdscenaddClick()
@@ -68,7 +56,7 @@ void frmmenu::cmdscenaddClick()
                              ui::Icon::Warning);
         return;
     }
-    beginScenEdit(QStringLiteral("Создание нового сценария"));
+    beginScenEdit(State::AddingTest, QStringLiteral("Создание нового сценария"));
     txtscenparname->clear();
     txtscenparauthor->clear();
     txtscenpardate->setText(regional::formatDate(opendbnow().date()));
@@ -90,31 +78,14 @@ void frmmenu::cmdscenaddClick()
     cboscenparlimscen->setCurrentIndex(1);
     txtscenpartimescen->setText(QStringLiteral("2:00:00"));
     chkscenparprevent->setChecked(false);
-    scenmode_ = 0;
 }
 
 void frmmenu::cmdsceneditClick()
 {
     if (!testSelected(lstscenlist))
         return askToChooseTest();
-    beginScenEdit(QStringLiteral("Редактирование сценария"));
     globals().curscenarioid = selectedTest(lstscenlist);
-    scenmode_ = -1;
-}
-
-// After a save or a cancel: the list and its commands available again, the edit commands not.
-void frmmenu::enableTestBrowsing()
-{
-    lstscenlist->setEnabled(true);
-    cmdscenselect->setEnabled(true);
-    cmdscenadd->setEnabled(true);
-    cmdscenedit->setEnabled(true);
-    cmdscendelete->setEnabled(true);
-    cmdscenupdate->setEnabled(false);
-    cmdscencancel->setEnabled(false);
-    cmddiscadd->setEnabled(true);
-    cmddiscedit->setEnabled(true);
-    cmddiscdelete->setEnabled(true);
+    beginScenEdit(State::EditingTest, QStringLiteral("Редактирование сценария"));
 }
 
 void frmmenu::cmdscenupdateClick()
@@ -124,34 +95,29 @@ void frmmenu::cmdscenupdateClick()
     const auto values = scenparvalue();
     if (!values)
         return;
+    // Read before the list is filled again: selecting in it returns the window to browsing.
+    const bool editing = state_ == State::EditingTest;
     Globals& g = globals();
-    if (scenmode_ == -1)
+    if (editing)
         catalogue::updateScenario(*maindb_, *values, g.curscenarioid, quote_);
     else
         catalogue::insertScenario(*maindb_, *values, g.curdisciplinaid, quote_);
 
     fillScenList();
-    if (scenmode_ == -1)
+    if (editing)
         selectTestRow(g.curscenarioid);
     else
         lstscenlist->setCurrentRow(0);
-
-    enableTestBrowsing();
-    frascenpar->setEnabled(false);
-    Fradisciplina->setEnabled(true);
-    lblscenparstatus->hide();
     scenpar();
+    setState(catalogueState());
 }
 
 void frmmenu::cmdscencancelClick()
 {
-    lblscenparstatus->hide();
-    enableTestBrowsing();
     selectTestRow(globals().curscenarioid);
-    frascenpar->setEnabled(false);
-    Fradisciplina->setEnabled(true);
     restoring_ = false;
     scenselect();
+    setState(catalogueState());
 }
 
 void frmmenu::cmdscendeleteClick()
@@ -161,42 +127,27 @@ void frmmenu::cmdscendeleteClick()
     const Globals& g = globals();
     workspace_ = &db::Engine::instance().defaultWorkspace();
     // The two other files are opened first, so that a file that cannot be opened stops the
-    // command before anything is deleted.
-    struct CloseOnExit {
-        std::unique_ptr<db::Database>& a;
-        std::unique_ptr<db::Database>& b;
-        ~CloseOnExit()
-        {
-            a.reset();
-            b.reset();
-        }
-    } closeOnExit{answersdb_, picturesdb_};
-    answersdb_ = workspace_->openDatabase(g.dsn1);
-    picturesdb_ = workspace_->openDatabase(g.dsn2);
-    if (ui::prompt().message(scenDeleteQuestion, ui::Buttons::OkCancel, ui::Icon::None) != ui::Answer::Ok)
-        return;
-    catalogue::deleteScenario(*maindb_, *answersdb_, *picturesdb_, selectedTest(lstscenlist));
-    answersdb_.reset();
-    picturesdb_.reset();
+    // command before anything is deleted; both are closed again however the command ends.
+    {
+        const QScopedValueRollback answers(answersdb_, workspace_->openDatabase(g.dsn1));
+        const QScopedValueRollback pictures(picturesdb_, workspace_->openDatabase(g.dsn2));
+        if (ui::prompt().message(scenDeleteQuestion, ui::Buttons::OkCancel, ui::Icon::None) != ui::Answer::Ok)
+            return;
+        catalogue::deleteScenario(*maindb_, *answersdb_, *picturesdb_, selectedTest(lstscenlist));
+    }
     restoring_ = false;
     scenselect();
+    setState(catalogueState());
 }
 
 void frmmenu::cmdscenselectClick()
 {
     if (!testSelected(lstscenlist))
         return askToChooseTest();
-    setItemsEnabled({QStringLiteral("mnuscenexport"), QStringLiteral("mnuscenimport"), QStringLiteral("mnured"),
-                     QStringLiteral("mnures"), QStringLiteral("mnuresstat"), QStringLiteral("mnusys"),
-                     QStringLiteral("mnutools"), QStringLiteral("mnutoolsconvtotxt"), QStringLiteral("mnuhelp"),
-                     QStringLiteral("mnuraiting"), QStringLiteral("mnuscenword")},
-                    true);
     Globals& g = globals();
     g.curscenarioid = selectedTest(lstscenlist);
     g.curscenario = lstscenlist->currentItem()->text();
-    Fradisciplina->hide();
-    frascenlist->hide();
-    frascenpar->setEnabled(false);
+    setState(State::TestShown);
 }
 
 } // namespace core

@@ -33,6 +33,35 @@ namespace frmmenutest
 
 inline const QString ownerPassword = QStringLiteral("owner-pw-1");
 
+// Every title and item of the menu bar.
+inline const QStringList everyMenuItem{"mnuscen",
+                                       "mnuscenselect",
+                                       "mnuscenword",
+                                       "mnuscenexport",
+                                       "mnuscenimport",
+                                       "mnuscenexit",
+                                       "mnured",
+                                       "mnuredparam",
+                                       "mnuredvopr",
+                                       "mnures",
+                                       "mnuresopros",
+                                       "mnuresstat",
+                                       "mnusys",
+                                       "mnusyspols",
+                                       "mnusysparol",
+                                       "mnutools",
+                                       "mnutoolsmonit",
+                                       "mnutoolsconv",
+                                       "mnutoolsconvfrompelk",
+                                       "mnutoolsconvtotxt",
+                                       "mnutoolsbd",
+                                       "mnutoolsbdcompact",
+                                       "mnuraiting",
+                                       "mnuraitingshow",
+                                       "mnuraitinghide",
+                                       "mnuhelp",
+                                       "mnuhelpprog"};
+
 // The set every test copies; the workgroup file is shared, the three databases are copied.
 inline const core::SystemFiles& pristine()
 {

@@ -15,39 +15,6 @@
 
 using namespace frmmenutest;
 
-namespace
-{
-
-const QStringList everyItem{"mnuscen",
-                            "mnuscenselect",
-                            "mnuscenword",
-                            "mnuscenexport",
-                            "mnuscenimport",
-                            "mnuscenexit",
-                            "mnured",
-                            "mnuredparam",
-                            "mnuredvopr",
-                            "mnures",
-                            "mnuresopros",
-                            "mnuresstat",
-                            "mnusys",
-                            "mnusyspols",
-                            "mnusysparol",
-                            "mnutools",
-                            "mnutoolsmonit",
-                            "mnutoolsconv",
-                            "mnutoolsconvfrompelk",
-                            "mnutoolsconvtotxt",
-                            "mnutoolsbd",
-                            "mnutoolsbdcompact",
-                            "mnuraiting",
-                            "mnuraitingshow",
-                            "mnuraitinghide",
-                            "mnuhelp",
-                            "mnuhelpprog"};
-
-} // namespace
-
 class tst_frmmenu : public QObject
 {
     Q_OBJECT
@@ -121,7 +88,7 @@ class tst_frmmenu : public QObject
         QCOMPARE(w->menuItem("mnutoolsconvtotxt")->text(), QStringLiteral("из ВЕЛИНОРА в специальный текстовый файл"));
         QCOMPARE(w->menuItem("mnutoolsbdcompact")->text(), QStringLiteral("Сжатие баз данных"));
         QCOMPARE(w->menuItem("mnusysparol")->text(), QStringLiteral("Пароли"));
-        for (const QString& name : everyItem)
+        for (const QString& name : everyMenuItem)
             QVERIFY2(w->menuItem(name)->isVisible(), qPrintable(name));
     }
 
@@ -151,7 +118,7 @@ class tst_frmmenu : public QObject
         QFETCH(QStringList, disabled);
         core::frmmenu* w = this->situation(situation);
         QVERIFY(w);
-        for (const QString& item : everyItem) {
+        for (const QString& item : everyMenuItem) {
             const bool expected = !disabled.contains(item);
             QVERIFY2(w->menuItem(item)->isEnabled() == expected,
                      qPrintable(item + (expected ? " should be enabled" : " should be disabled")));
@@ -207,7 +174,7 @@ class tst_frmmenu : public QObject
         QVERIFY(child<QGroupBox>(back, "frascenpar")->isVisible());
         QVERIFY(!child<QGroupBox>(back, "frascenpar")->isEnabled());
         QCOMPARE(child<QLineEdit>(back, "txtscenparname")->text(), QStringLiteral("Уравнения"));
-        for (const QString& item : everyItem)
+        for (const QString& item : everyMenuItem)
             QCOMPARE(back->menuItem(item)->isEnabled(), item != QLatin1String("mnusysparol"));
     }
 
