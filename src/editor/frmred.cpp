@@ -7,6 +7,7 @@
 #include "editor/questionstore.h"
 #include "platform/paths.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/disabledwhile.h"
 #include "platform/ui/documentcontainer.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/fonts.h"
@@ -28,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <cmath>
 
@@ -961,20 +963,11 @@ void frmred::mnuredvoprospasteClick()
     core::Globals& g = core::globals();
     // Pending events run between the questions (the window repaints), but no command of the
     // window may start while the paste works on the question set.
-    pasting_ = true;
-    menuBar()->setEnabled(false);
-    fraredcommand->setEnabled(false);
+    const QScopedValueRollback pasting(pasting_, true);
+    const ui::DisabledWhile menus(*menuBar());
+    const ui::DisabledWhile strip(*fraredcommand);
     auto picturesdb = workspace_->openDatabase(g.dsn2);
     const QVector<qint32> memory = g.voprmem.mid(0, g.voprmemcount);
-    struct Restore {
-        frmred* w;
-        ~Restore()
-        {
-            w->pasting_ = false;
-            w->menuBar()->setEnabled(true);
-            w->fraredcommand->setEnabled(true);
-        }
-    } restore{this};
     try {
         pasteQuestions(*maindb_, *picturesdb, questions_, voprcount_, g.curscenarioid, memory,
                        [] { QApplication::processEvents(); });
