@@ -926,7 +926,7 @@ void frmred::memoriseSelection(bool add)
         questions_->moveFirst();
         questions_->move(k);
         const qint32 id = questions_->value(QStringLiteral("voprosid")).toLong();
-        if (add ? memoryAdd(g.voprmem, g.voprmemcount, id) : memoryRemove(g.voprmem, g.voprmemcount, id)) {
+        if (add ? g.voprmem.add(id) : g.voprmem.remove(id)) {
             flxredvoprnum->setCol(k);
             flxredvoprnum->setCellForeColor(0, k, add ? QColor(0, 0, 255) : QColor(0, 0, 0));
         }
@@ -947,9 +947,7 @@ void frmred::mnuredvoprmemdelClick()
 
 void frmred::mnuredvoprmemclearClick()
 {
-    core::Globals& g = core::globals();
-    g.voprmemcount = 0;
-    g.voprmem.clear();
+    core::globals().voprmem.clear();
     for (int k = 0; k < flxredvoprnum->cols(); ++k)
         flxredvoprnum->setCellForeColor(0, k, QColor(0, 0, 0));
     if (flxredvoprnum->cols() > 0)
@@ -967,7 +965,7 @@ void frmred::mnuredvoprospasteClick()
     const ui::DisabledWhile menus(*menuBar());
     const ui::DisabledWhile strip(*fraredcommand);
     auto picturesdb = workspace_->openDatabase(g.dsn2);
-    const QVector<qint32> memory = g.voprmem.mid(0, g.voprmemcount);
+    const QVector<qint32> memory = g.voprmem.ids();
     try {
         pasteQuestions(*maindb_, *picturesdb, questions_, voprcount_, g.curscenarioid, memory,
                        [] { QApplication::processEvents(); });
