@@ -62,6 +62,12 @@ bool step(frmred* w, const QString& s)
         return choose(w, "mnuredvoprosdelete");
     if (s == QLatin1String("paste"))
         return choose(w, "mnuredvoprospaste");
+    if (s == QLatin1String("paste without the pictures file")) {
+        core::globals().dsn2 = QStringLiteral("/nonexistent/folder/pictures.mdb");
+        ui::ScopedPrompt prompt;
+        prompt->answerMessage(ui::Answer::Ok);
+        return choose(w, "mnuredvoprospaste") && prompt->messages().size() == 1;
+    }
     if (s == QLatin1String("forget all"))
         return choose(w, "mnuredvoprmemclear");
     if (s == QLatin1String("save")) {
@@ -147,6 +153,9 @@ void tst_frmred_states::controlsFollowTheState_data()
     // added or edited is dropped.
     QTest::newRow("pasted while adding") << 3 << QStringList{"memorise first", "add", "paste"} << "browsing";
     QTest::newRow("pasted while editing") << 3 << QStringList{"memorise first", "edit", "paste"} << "browsing";
+    // A paste that fails before it copies anything gives the window back as it was.
+    QTest::newRow("paste failed") << 3 << QStringList{"memorise first", "paste without the pictures file"}
+                                  << "browsing";
     QTest::newRow("nothing pasted while adding to an empty test") << 0 << QStringList{"add", "paste"} << "adding";
     QTest::newRow("nothing pasted into an empty test") << 0 << QStringList{"paste"} << "browsing an empty test";
 }
