@@ -10,6 +10,21 @@
 namespace core
 {
 
+// The question editor's memory: ids of questions in the order memorised, without duplicates. It
+// outlives the editor window, so that a later visit to another test can paste them.
+class QuestionMemory
+{
+  public:
+    bool add(qint32 voprosid);    // true when it was not memorised yet
+    bool remove(qint32 voprosid); // true when it was memorised
+    void clear() { ids_.clear(); }
+    const QVector<qint32>& ids() const { return ids_; }
+    qint32 count() const { return qint32(ids_.size()); }
+
+  private:
+    QVector<qint32> ids_;
+};
+
 struct Globals {
     QString dsn;         // main database
     QString dsn1;        // answers database
@@ -25,8 +40,7 @@ struct Globals {
 
     QString quote; // set by the access window only
 
-    QVector<qint32> voprmem;
-    qint32 voprmemcount = 0;
+    QuestionMemory voprmem;
 
     qint32 dbstarted = 0;
     QString ownerpassword;

@@ -7,6 +7,7 @@
 #include "editor/questionstore.h"
 #include "platform/paths.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/disabledwhile.h"
 #include "platform/ui/documentcontainer.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/fonts.h"
@@ -28,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <cmath>
 
@@ -96,6 +98,51 @@ class DataControlSource : public DataSource
   private:
     ui::DataControl& c_;
 };
+
+// Every control and menu item whose enabling the window switches, by state (browsing, adding,
+// editing). What acts on the shown question (the browse buttons, edit, delete) is off as well
+// while the test has no question. The grid, the memory, paste, renumbering and the exit stay
+// usable while adding or editing: a grid click shows another question without leaving the add.
+struct StateRow {
+    const char* name;
+    bool isMenuItem;
+    std::array<bool, 3> enabled; // indexed by frmred::Mode
+    bool needsQuestion;
+};
+static_assert(int(frmred::Mode::browsing) == 0 && int(frmred::Mode::adding) == 1 && int(frmred::Mode::editing) == 2);
+constexpr bool item = true, control = false;
+constexpr bool withQuestion = true, anyTest = false;
+constexpr std::array<bool, 3> browsingOnly{true, false, false}, editingOnly{false, true, true},
+    everyState{true, true, true};
+// One row a line, so that a control's enabling reads across.
+// clang-format off
+constexpr StateRow stateTable[] = {
+    {"fraredvopr", control, editingOnly, anyTest},
+    {"fraredtip4otvet", control, editingOnly, anyTest},
+    {"fraredtip5otvet", control, editingOnly, anyTest},
+    {"cboredvoprtip", control, editingOnly, anyTest},
+    {"cboredoletip", control, editingOnly, anyTest},
+    {"txtredvoprnum", control, editingOnly, anyTest},
+    {"chkredvoprmetka", control, editingOnly, anyTest},
+    {"cmdredvoprfirst", control, browsingOnly, withQuestion},
+    {"cmdredvoprprevious", control, browsingOnly, withQuestion},
+    {"cmdredvoprnext", control, browsingOnly, withQuestion},
+    {"cmdredvoprlast", control, browsingOnly, withQuestion},
+    {"flxredvoprnum", control, everyState, anyTest},
+    {"mnuredvoprosadd", item, browsingOnly, anyTest},
+    {"mnuredvoprosedit", item, browsingOnly, withQuestion},
+    {"mnuredvoprosdelete", item, browsingOnly, withQuestion},
+    {"mnuredvoprosupdate", item, editingOnly, anyTest},
+    {"mnuredvoproscancel", item, editingOnly, anyTest},
+    {"mnuredvoprosolelink", item, editingOnly, anyTest},
+    {"mnuredvoprospaste", item, everyState, anyTest},
+    {"mnuredvoprmemadd", item, everyState, anyTest},
+    {"mnuredvoprmemdel", item, everyState, anyTest},
+    {"mnuredvoprmemclear", item, everyState, anyTest},
+    {"mnuredservicenumvopr", item, everyState, anyTest},
+    {"mnuredexit", item, everyState, anyTest},
+};
+// clang-format on
 
 const QString renumberMessage =
     QStringLiteral("Перенумерация прошла успешно. Вопросы имеют последовательные номера, начиная с 1.");
@@ -216,11 +263,8 @@ void frmred::activate()
         c->clear();
         c->addItems(positionList());
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{fraredvopr, fraredtip4otvet, fraredtip5otvet, cboredvoprtip,
-                                                      txtredvoprnum, chkredvoprmetka, cboredoletip})
-        w->setEnabled(false);
-    for (const char* name : {"mnuredvoprosupdate", "mnuredvoproscancel", "mnuredvoprosolelink"})
-        menuItem(QString::fromLatin1(name))->setEnabled(false);
+    // Browsing a test without questions, until the question set says otherwise.
+    setMode(Mode::browsing);
 
     const core::Globals& g = core::globals();
     workspace_ = &db::Engine::instance().defaultWorkspace();
@@ -244,31 +288,23 @@ void frmred::activate()
     showCurrent();
 }
 
-void frmred::setBrowsingControls()
+void frmred::setMode(Mode mode)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{fraredvopr, fraredtip4otvet, fraredtip5otvet, cboredvoprtip,
-                                                      cboredoletip, txtredvoprnum, chkredvoprmetka})
-        w->setEnabled(false);
-    for (QPushButton* b : {cmdredvoprfirst, cmdredvoprprevious, cmdredvoprnext, cmdredvoprlast})
-        b->setEnabled(true);
-    for (const char* name : {"mnuredvoprosadd", "mnuredvoprosdelete", "mnuredvoprosedit"})
-        menuItem(QString::fromLatin1(name))->setEnabled(true);
-    for (const char* name : {"mnuredvoprosupdate", "mnuredvoproscancel", "mnuredvoprosolelink"})
-        menuItem(QString::fromLatin1(name))->setEnabled(false);
-    mode_ = Mode::browsing;
+    mode_ = mode;
+    applyState();
 }
 
-void frmred::setEditingControls()
+void frmred::applyState()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{fraredvopr, fraredtip4otvet, fraredtip5otvet, cboredvoprtip,
-                                                      cboredoletip, txtredvoprnum, chkredvoprmetka})
-        w->setEnabled(true);
-    for (QPushButton* b : {cmdredvoprfirst, cmdredvoprprevious, cmdredvoprnext, cmdredvoprlast})
-        b->setEnabled(false);
-    for (const char* name : {"mnuredvoprosadd", "mnuredvoprosdelete", "mnuredvoprosedit"})
-        menuItem(QString::fromLatin1(name))->setEnabled(false);
-    for (const char* name : {"mnuredvoprosupdate", "mnuredvoproscancel", "mnuredvoprosolelink"})
-        menuItem(QString::fromLatin1(name))->setEnabled(true);
+    const bool hasQuestion = voprcount_ > 0;
+    for (const StateRow& row : stateTable) {
+        const bool on = row.enabled[size_t(mode_)] && (!row.needsQuestion || hasQuestion);
+        const QString name = QString::fromLatin1(row.name);
+        if (row.isMenuItem)
+            menuItem(name)->setEnabled(on);
+        else
+            findChild<QWidget*>(name)->setEnabled(on);
+    }
 }
 
 // Browsing.
@@ -285,9 +321,9 @@ void frmred::flxredvoprnumfill()
     if (voprcount_ > 0)
         flxredvoprnum->setCol(voprcount_ - 1);
     flxredvoprnum->setRedraw(true);
-    if (voprcount_ == 0)
-        return;
-    setBrowsingControls();
+    // A grid with cells sets the browsing state, also under an add or an edit (the paste's).
+    if (voprcount_ > 0)
+        setMode(Mode::browsing);
 }
 
 void frmred::showCurrent()
@@ -393,10 +429,8 @@ void frmred::vopros()
     displayStep([this] { clearrtb(); });
     int position = 0;
     if (voprcount_ == 0) {
-        for (const char* name : {"mnuredvoprosedit", "mnuredvoprosdelete"})
-            menuItem(QString::fromLatin1(name))->setEnabled(false);
-        for (QPushButton* b : {cmdredvoprnext, cmdredvoprfirst, cmdredvoprlast, cmdredvoprprevious})
-            b->setEnabled(false);
+        // Nothing left to browse, edit or delete.
+        applyState();
     } else {
         db::Recordset& q = *questions_;
         displayStep([&] { position = q.absolutePosition() + 1; });
@@ -756,7 +790,7 @@ void frmred::redvopropsupdate()
     values.pometka = chkredvoprmetka->isChecked();
     values.linkShown = txtredvoprosolelink->text();
     SaveRequest request;
-    request.editing = voprmode_;
+    request.editing = mode_ == Mode::editing;
     request.voprpos = voprpos_;
     request.values = values;
     request.frames = framesFromControls();
@@ -800,14 +834,13 @@ void frmred::redvopropsupdate()
     numberBoxesToControls(result.frames);
 
     newpicture_ = false;
-    setBrowsingControls();
+    setMode(Mode::browsing);
     flxredvoprnumfill();
     showCurrent();
 }
 
 void frmred::redvoprosadd()
 {
-    voprmode_ = false;
     lblredvoprrecord->setText(QStringLiteral("Новый вопрос ..."));
     clearrtb();
     rtbredvopros->clear();
@@ -822,8 +855,7 @@ void frmred::redvoprosadd()
         txtredvoprnum->setText(QString::number(questions_->value(QStringLiteral("numvopr")).toLong() + 1));
     }
     chkredvoprmetka->setChecked(true);
-    setEditingControls();
-    mode_ = Mode::adding;
+    setMode(Mode::adding);
     // Whatever had the focus before (the number grid, a browse button) is disabled or useless now;
     // without this, what the user types first goes nowhere.
     rtbredvopros->setFocus();
@@ -833,16 +865,14 @@ void frmred::redvoprosedit()
 {
     voprpos_ = questions_->absolutePosition() + 1;
     curvoprosid_ = questions_->value(QStringLiteral("voprosid")).toLong();
-    voprmode_ = true;
     lblredvoprrecord->setText(QStringLiteral("Редактирование ..."));
-    setEditingControls();
-    mode_ = Mode::editing;
+    setMode(Mode::editing);
     rtbredvopros->setFocus();
 }
 
 void frmred::redvoproscancel()
 {
-    setBrowsingControls();
+    setMode(Mode::browsing);
     newpicture_ = false;
     showCurrent();
 }
@@ -896,7 +926,7 @@ void frmred::memoriseSelection(bool add)
         questions_->moveFirst();
         questions_->move(k);
         const qint32 id = questions_->value(QStringLiteral("voprosid")).toLong();
-        if (add ? memoryAdd(g.voprmem, g.voprmemcount, id) : memoryRemove(g.voprmem, g.voprmemcount, id)) {
+        if (add ? g.voprmem.add(id) : g.voprmem.remove(id)) {
             flxredvoprnum->setCol(k);
             flxredvoprnum->setCellForeColor(0, k, add ? QColor(0, 0, 255) : QColor(0, 0, 0));
         }
@@ -917,9 +947,7 @@ void frmred::mnuredvoprmemdelClick()
 
 void frmred::mnuredvoprmemclearClick()
 {
-    core::Globals& g = core::globals();
-    g.voprmemcount = 0;
-    g.voprmem.clear();
+    core::globals().voprmem.clear();
     for (int k = 0; k < flxredvoprnum->cols(); ++k)
         flxredvoprnum->setCellForeColor(0, k, QColor(0, 0, 0));
     if (flxredvoprnum->cols() > 0)
@@ -933,20 +961,11 @@ void frmred::mnuredvoprospasteClick()
     core::Globals& g = core::globals();
     // Pending events run between the questions (the window repaints), but no command of the
     // window may start while the paste works on the question set.
-    pasting_ = true;
-    menuBar()->setEnabled(false);
-    fraredcommand->setEnabled(false);
+    const QScopedValueRollback pasting(pasting_, true);
+    const ui::DisabledWhile menus(*menuBar());
+    const ui::DisabledWhile strip(*fraredcommand);
     auto picturesdb = workspace_->openDatabase(g.dsn2);
-    const QVector<qint32> memory = g.voprmem.mid(0, g.voprmemcount);
-    struct Restore {
-        frmred* w;
-        ~Restore()
-        {
-            w->pasting_ = false;
-            w->menuBar()->setEnabled(true);
-            w->fraredcommand->setEnabled(true);
-        }
-    } restore{this};
+    const QVector<qint32> memory = g.voprmem.ids();
     try {
         pasteQuestions(*maindb_, *picturesdb, questions_, voprcount_, g.curscenarioid, memory,
                        [] { QApplication::processEvents(); });

@@ -47,6 +47,8 @@ class frmred : public QMainWindow
 
     QAction* menuItem(const QString& name) const;
 
+    // What the user is doing; with whether the test has a question it decides every enabling
+    // (the state table in frmred.cpp).
     enum class Mode { browsing, adding, editing };
     Mode mode() const { return mode_; }
 
@@ -68,8 +70,8 @@ class frmred : public QMainWindow
     void connectControls();
     void chainTabOrder();
     void activate();
-    void setBrowsingControls();
-    void setEditingControls();
+    void setMode(Mode mode);
+    void applyState();
 
     // Browsing.
     void flxredvoprnumfill();
@@ -137,7 +139,6 @@ class frmred : public QMainWindow
     Mode mode_ = Mode::browsing;
     int voprcount_ = 0;
     bool voprshown_ = false;
-    bool voprmode_ = false;
     int voprpos_ = 0;
     qint32 curvoprosid_ = 0;
     int curtipotvet_ = 0;

@@ -270,27 +270,6 @@ std::optional<QByteArray> readPicture(db::Database& picturesdb, qint32 voprosid)
     return rs->value(QStringLiteral("voprpic")).toBinary();
 }
 
-bool memoryAdd(QVector<qint32>& voprmem, qint32& voprmemcount, qint32 voprosid)
-{
-    voprmem.resize(voprmemcount);
-    if (voprmem.contains(voprosid))
-        return false;
-    voprmem.append(voprosid);
-    voprmemcount = qint32(voprmem.size());
-    return true;
-}
-
-bool memoryRemove(QVector<qint32>& voprmem, qint32& voprmemcount, qint32 voprosid)
-{
-    voprmem.resize(voprmemcount);
-    const qsizetype at = voprmem.indexOf(voprosid);
-    if (at < 0)
-        return false;
-    voprmem.remove(at);
-    voprmemcount = qint32(voprmem.size());
-    return true;
-}
-
 namespace
 {
 

@@ -2,7 +2,7 @@
 
 // The database work of the question editor apart from its window: the question set, the save of
 // one question (number shift, question row, picture, answers and key) as one transaction, the
-// delete, the renumbering, and the question memory with its paste.
+// delete, the renumbering, and the paste of the memorised questions (core::QuestionMemory).
 
 #include "editor/answerkey.h"
 #include "platform/db/engine.h"
@@ -104,10 +104,6 @@ bool renumber(db::Database& maindb, db::Recordset& questions);
 
 // The picture stored for a question, nothing when it has none.
 std::optional<QByteArray> readPicture(db::Database& picturesdb, qint32 voprosid);
-
-// The question memory: ids in the order memorised, without duplicates. True when it changed.
-bool memoryAdd(QVector<qint32>& voprmem, qint32& voprmemcount, qint32 voprosid);
-bool memoryRemove(QVector<qint32>& voprmem, qint32& voprmemcount, qint32 voprosid);
 
 // Copies every memorised question that still exists into test scenarioid, with its answers,
 // right-hand items, key and (for picture questions) its picture; each question in a transaction

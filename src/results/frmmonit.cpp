@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 
 namespace results
@@ -87,21 +88,17 @@ void frmmonit::flxfill()
     cmdmonitrefresh->setEnabled(false);
     mnumonitexit->setEnabled(false);
     setCursor(Qt::WaitCursor);
+    // The window may be gone when the fill ends (closed while it yielded): then nothing is put back.
     const QPointer<frmmonit> self(this);
-    struct Restore {
-        const QPointer<frmmonit>& w;
-        ~Restore()
-        {
-            if (!w)
-                return;
-            w->filling_ = false;
-            w->cmdmonitrefresh->setEnabled(true);
-            w->mnumonitexit->setEnabled(true);
-            w->unsetCursor();
-        }
-    };
     {
-        Restore restore{self};
+        const auto restore = qScopeGuard([&self] {
+            if (!self)
+                return;
+            self->filling_ = false;
+            self->cmdmonitrefresh->setEnabled(true);
+            self->mnumonitexit->setEnabled(true);
+            self->unsetCursor();
+        });
         const std::vector<MonitorAttempt> attempts = readMonitorAttempts(*maindb_);
         flxmonit->clear();
         const QStringList& headers = monitorHeaders();

@@ -1,6 +1,7 @@
 // The question editor's database work without its window: the number shift and the save as one
 // transaction, the link path, the delete across the three files, renumbering, memory and paste.
 
+#include "core/globals.h"
 #include "core/orphans.h"
 #include "editor/questionstore.h"
 #include "platform/db/transaction.h"
@@ -386,21 +387,21 @@ TEST_F(Questions, RenumberingAnEmptyTestDoesNothing)
 
 TEST(Memory, AddRemoveKeepOrderWithoutDuplicates)
 {
-    QVector<qint32> mem;
-    qint32 count = 0;
-    EXPECT_TRUE(memoryAdd(mem, count, 5));
-    EXPECT_TRUE(memoryAdd(mem, count, 7));
-    EXPECT_TRUE(memoryAdd(mem, count, 9));
-    EXPECT_FALSE(memoryAdd(mem, count, 7));
-    EXPECT_EQ(mem, QVector<qint32>({5, 7, 9}));
-    EXPECT_TRUE(memoryRemove(mem, count, 7));
-    EXPECT_FALSE(memoryRemove(mem, count, 8));
-    EXPECT_EQ(mem, QVector<qint32>({5, 9}));
-    EXPECT_EQ(count, 2);
-    // A cleared memory (count 0) holds nothing, whatever the list kept.
-    count = 0;
-    EXPECT_TRUE(memoryAdd(mem, count, 9));
-    EXPECT_EQ(mem, QVector<qint32>({9}));
+    core::QuestionMemory mem;
+    EXPECT_TRUE(mem.add(5));
+    EXPECT_TRUE(mem.add(7));
+    EXPECT_TRUE(mem.add(9));
+    EXPECT_FALSE(mem.add(7));
+    EXPECT_EQ(mem.ids(), QVector<qint32>({5, 7, 9}));
+    EXPECT_TRUE(mem.remove(7));
+    EXPECT_FALSE(mem.remove(8));
+    EXPECT_EQ(mem.ids(), QVector<qint32>({5, 9}));
+    EXPECT_EQ(mem.count(), 2);
+    // A cleared memory holds nothing, and takes an id it held before.
+    mem.clear();
+    EXPECT_EQ(mem.count(), 0);
+    EXPECT_TRUE(mem.add(9));
+    EXPECT_EQ(mem.ids(), QVector<qint32>({9}));
 }
 
 TEST_F(Questions, PasteCopiesQuestionsWithNewIdsNumbersAndPictures)
