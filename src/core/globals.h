@@ -10,19 +10,24 @@
 namespace core
 {
 
-// The question editor's memory: ids of questions in the order memorised, without duplicates. It
-// outlives the editor window, so that a later visit to another test can paste them.
+// The question editor's memory, the program-wide `voprmem` with its count `voprmemcount`: ids of
+// questions in the order memorised, without duplicates. It outlives the editor window, so that a
+// later visit to another test can paste them. The count says how many entries are in use (the
+// clear only sets it to 0); this view keeps the two in step, so no caller handles them apart.
 class QuestionMemory
 {
   public:
+    QuestionMemory(QVector<qint32>& voprmem, qint32& voprmemcount) : ids_(voprmem), count_(voprmemcount) {}
     bool add(qint32 voprosid);    // true when it was not memorised yet
     bool remove(qint32 voprosid); // true when it was memorised
-    void clear() { ids_.clear(); }
-    const QVector<qint32>& ids() const { return ids_; }
-    qint32 count() const { return qint32(ids_.size()); }
+    void clear();
+    QVector<qint32> ids() const; // the entries in use
+    qint32 count() const { return count_; }
 
   private:
-    QVector<qint32> ids_;
+    void trim();
+    QVector<qint32>& ids_;
+    qint32& count_;
 };
 
 struct Globals {
@@ -40,7 +45,9 @@ struct Globals {
 
     QString quote; // set by the access window only
 
-    QuestionMemory voprmem;
+    QVector<qint32> voprmem;
+    qint32 voprmemcount = 0;
+    QuestionMemory questionMemory() { return QuestionMemory(voprmem, voprmemcount); }
 
     qint32 dbstarted = 0;
     QString ownerpassword;

@@ -926,7 +926,7 @@ void frmred::memoriseSelection(bool add)
         questions_->moveFirst();
         questions_->move(k);
         const qint32 id = questions_->value(QStringLiteral("voprosid")).toLong();
-        if (add ? g.voprmem.add(id) : g.voprmem.remove(id)) {
+        if (add ? g.questionMemory().add(id) : g.questionMemory().remove(id)) {
             flxredvoprnum->setCol(k);
             flxredvoprnum->setCellForeColor(0, k, add ? QColor(0, 0, 255) : QColor(0, 0, 0));
         }
@@ -947,7 +947,7 @@ void frmred::mnuredvoprmemdelClick()
 
 void frmred::mnuredvoprmemclearClick()
 {
-    core::globals().voprmem.clear();
+    core::globals().questionMemory().clear();
     for (int k = 0; k < flxredvoprnum->cols(); ++k)
         flxredvoprnum->setCellForeColor(0, k, QColor(0, 0, 0));
     if (flxredvoprnum->cols() > 0)
@@ -965,7 +965,7 @@ void frmred::mnuredvoprospasteClick()
     const ui::DisabledWhile menus(*menuBar());
     const ui::DisabledWhile strip(*fraredcommand);
     auto picturesdb = workspace_->openDatabase(g.dsn2);
-    const QVector<qint32> memory = g.voprmem.ids();
+    const QVector<qint32> memory = g.questionMemory().ids();
     try {
         pasteQuestions(*maindb_, *picturesdb, questions_, voprcount_, g.curscenarioid, memory,
                        [] { QApplication::processEvents(); });

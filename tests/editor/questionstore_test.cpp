@@ -387,7 +387,9 @@ TEST_F(Questions, RenumberingAnEmptyTestDoesNothing)
 
 TEST(Memory, AddRemoveKeepOrderWithoutDuplicates)
 {
-    core::QuestionMemory mem;
+    QVector<qint32> voprmem;
+    qint32 voprmemcount = 0;
+    core::QuestionMemory mem(voprmem, voprmemcount);
     EXPECT_TRUE(mem.add(5));
     EXPECT_TRUE(mem.add(7));
     EXPECT_TRUE(mem.add(9));
@@ -400,8 +402,17 @@ TEST(Memory, AddRemoveKeepOrderWithoutDuplicates)
     // A cleared memory holds nothing, and takes an id it held before.
     mem.clear();
     EXPECT_EQ(mem.count(), 0);
+    EXPECT_EQ(voprmemcount, 0);
     EXPECT_TRUE(mem.add(9));
     EXPECT_EQ(mem.ids(), QVector<qint32>({9}));
+    EXPECT_EQ(voprmem, QVector<qint32>({9}));
+    EXPECT_EQ(voprmemcount, 1);
+    // The count alone says what is in use: entries past it are not memorised.
+    voprmem = {4, 6, 8};
+    voprmemcount = 2;
+    EXPECT_EQ(mem.ids(), QVector<qint32>({4, 6}));
+    EXPECT_TRUE(mem.add(8));
+    EXPECT_EQ(mem.ids(), QVector<qint32>({4, 6, 8}));
 }
 
 TEST_F(Questions, PasteCopiesQuestionsWithNewIdsNumbersAndPictures)

@@ -255,15 +255,15 @@ void tst_frmred_editing::memoryAndPasteIntoAnotherTest()
     QVERIFY(choose(w, "mnuredvoprmemadd"));
     for (int k = 0; k < 5; ++k)
         QCOMPARE(cellColour(w, k), (k >= 1 && k <= 3) ? QColor(0, 0, 255) : QColor(0, 0, 0));
-    QCOMPARE(core::globals().voprmem.count(), 3);
+    QCOMPARE(core::globals().voprmemcount, 3);
     selectCells(w, 1, 3);
     QVERIFY(choose(w, "mnuredvoprmemadd"));
-    QCOMPARE(core::globals().voprmem.count(), 3);
+    QCOMPARE(core::globals().voprmemcount, 3);
     selectCells(w, 2, 2);
     QVERIFY(choose(w, "mnuredvoprmemdel"));
     QCOMPARE(cellColour(w, 2), QColor(0, 0, 0));
     QCOMPARE(
-        core::globals().voprmem.ids(),
+        core::globals().voprmem.mid(0, core::globals().voprmemcount),
         (QVector<qint32>{bank.mainValue(QStringLiteral("select voprosid from voprosi where vopros='вопрос 2'")), q4}));
     selectCells(w, 2, 3);
     QVERIFY(choose(w, "mnuredvoprmemdel"));
