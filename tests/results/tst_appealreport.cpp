@@ -42,8 +42,6 @@ class tst_appealreport : public QObject
         attempt = bank->attempt(a);
         bank->answer(attempt, single, {1}, Value(), 0);
         bank->answer(attempt, multiple, {1, 1}, Value(), 2);
-        results::frmapp::clearCommands();
-        results::attachAppealOutputs();
         core::registerWindow(core::WindowId::frmapp, [] { return new results::frmapp; });
         resultstest::standIn(core::WindowId::frmresul, QStringLiteral("frmresul"));
         resultstest::standIn(core::WindowId::frmfind, QStringLiteral("frmfind"));
@@ -55,7 +53,6 @@ class tst_appealreport : public QObject
     }
     void cleanup()
     {
-        results::frmapp::clearCommands();
         w = nullptr;
         prompt.reset();
         bank.reset();

@@ -1,5 +1,6 @@
 #include "core/globals.h"
 #include "core/navigation.h"
+#include "platform/office/office.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "prompt_qtest.h"
@@ -125,7 +126,6 @@ class tst_frmresul : public QObject
     {
         bank = std::make_unique<Bank>();
         data = fill(*bank);
-        frmresul::clearCommands();
         core::globals().oprossql = oprosBase();
         core::registerWindow(core::WindowId::frmresul, [] { return new frmresul; });
         resultstest::standIn(core::WindowId::frmapp, QStringLiteral("frmapp"));
@@ -135,7 +135,6 @@ class tst_frmresul : public QObject
     }
     void cleanup()
     {
-        frmresul::clearCommands();
         w = nullptr;
         bank.reset();
     }
@@ -471,22 +470,24 @@ class tst_frmresul : public QObject
         QCOMPARE(core::globals().oprossql, sql);
     }
 
-    void printoutAndCopyAttachByItemName()
+    void printoutAndCopyTakeTheList()
     {
-        // Without a command the items are there, enabled, and do nothing.
-        for (const QString& name : frmresul::hostedItems()) {
-            QVERIFY(w->menuItem(name)->isEnabled());
-            w->menuItem(name)->trigger();
-        }
-        QStringList seen;
-        frmresul::setCommand(QStringLiteral("mnufileprint"), [&seen](frmresul& f) {
-            seen << QStringLiteral("print %1 %2").arg(f.resulcount()).arg(f.cell(1, 2));
-        });
-        frmresul::setCommand(QStringLiteral("mnufileexcel"),
-                             [&seen](frmresul& f) { seen << QStringLiteral("excel %1").arg(f.grid().rows()); });
+        office::ScopedRecordingOffice rec;
+        for (const char* name : {"mnufileprint", "mnufileexcel"})
+            QVERIFY(w->menuItem(QString::fromLatin1(name))->isEnabled());
         choose("mnufileprint");
         choose("mnufileexcel");
-        QCOMPARE(seen, (QStringList{"print 5 Иванов И.И.", "excel 6"}));
+        QCOMPARE(rec->printouts.size(), size_t(1));
+        QStringList printed;
+        for (const auto& t : rec->printouts[0]->texts)
+            printed << t.text;
+        QCOMPARE(w->cell(1, 2), QStringLiteral("Иванов И.И."));
+        QVERIFY(printed.contains(w->cell(1, 2)));
+        QVERIFY(printed.contains(w->cell(w->resulcount(), 2)));
+        // The title and the headers above one row per attempt.
+        QCOMPARE(rec->workbooks.size(), size_t(1));
+        QCOMPARE(rec->workbooks[0].second.lastRow(), 3 + w->resulcount());
+        QCOMPARE(rec->workbooks[0].second.displayText(4, 3), w->cell(1, 2));
     }
 
     void datesTimesAndNumbersAreNotCutOff()

@@ -58,8 +58,6 @@ class tst_resulreport : public QObject
         ids = {add(QStringLiteral("Андреев"), timeOfDay(9, 5), Value(12.25)),
                add(QStringLiteral("Борисов"), Value(), Value()),
                add(QStringLiteral("Васильев"), timeOfDay(11, 0), Value(12.75))};
-        results::frmresul::clearCommands();
-        results::attachResultListOutputs();
         core::globals().oprossql = results::oprosBase();
         core::registerWindow(core::WindowId::frmresul, [] { return new results::frmresul; });
         resultstest::standIn(core::WindowId::frmapp, QStringLiteral("frmapp"));
@@ -68,7 +66,6 @@ class tst_resulreport : public QObject
     }
     void cleanup()
     {
-        results::frmresul::clearCommands();
         w = nullptr;
         prompt.reset();
         bank.reset();

@@ -40,8 +40,6 @@ class tst_statreport : public QObject
         bank = std::make_unique<statstest::Bank>();
         prompt = std::make_unique<ui::ScopedPrompt>();
         core::registerWindow(core::WindowId::frmstat, [] { return new results::frmstat; });
-        results::frmstat::clearCommands();
-        results::attachStatisticsOutputs();
         const qint32 scen = bank->addTest(QStringLiteral("Алгебра"));
         const qint32 user = bank->addUser(bank->addGroup(QStringLiteral("ИВТ-31")), QStringLiteral("Петров"));
         const qint32 q1 = bank->addQuestion(scen, 1);
@@ -54,7 +52,6 @@ class tst_statreport : public QObject
     }
     void cleanup()
     {
-        results::frmstat::clearCommands();
         prompt.reset();
         bank.reset();
     }
