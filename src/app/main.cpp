@@ -8,7 +8,6 @@
 #include "core/startup.h"
 #include "editor/frmred.h"
 #include "interchange/commands.h"
-#include "interchange/wordcopy.h"
 #include "platform/ui/fonts.h"
 #include "results/frmapp.h"
 #include "results/frmfind.h"
@@ -38,7 +37,6 @@ int main(int argc, char** argv)
     core::registerWindow(core::WindowId::frmapp, [] { return new results::frmapp; });
     core::registerWindow(core::WindowId::frmmonit, [] { return new results::frmmonit; });
     core::registerWindow(core::WindowId::frmstat, [] { return new results::frmstat; });
-    interchange::attachWordCopy();
     interchange::registerCommands();
 
     if (!core::main())
