@@ -33,8 +33,8 @@ class frmapp : public QMainWindow
     explicit frmapp(QWidget* parent = nullptr);
     ~frmapp() override;
 
-    // What the printed report ("mnuappprint") and the word-processor copy ("mnuappword") read
-    // once the window is activated.
+    // What the window shows once activated. The printed report ("mnuappprint") and the
+    // word-processor copy ("mnuappword") read the header, the grid and the listed answers.
     QString header() const; // lblappname
     const ui::FlexGrid& grid() const { return *flxapp; }
     const std::vector<AppAnswer>& appanswers() const { return appanswers_; }
@@ -42,10 +42,7 @@ class frmapp : public QMainWindow
     qint32 apptipcon() const { return apptipcon_; }
     const QStringList& answerletters() const { return answerletters_; }
     int approw() const { return approw_; }
-    void setApprow(int row) { approw_ = row; }
     qint32 appvoprosid() const { return appvoprosid_; }
-    // Shows the question of grid row approw() (1-based) with its right answer.
-    void appvopros();
     QAction* menuItem(const QString& name) const;
 
     // Reads the attempt curoprosid and fills the window; runs when the window is shown.
@@ -56,6 +53,8 @@ class frmapp : public QMainWindow
 
   private:
     void fitHeight(QLabel* label) const;
+    // Shows the question of grid row approw() (1-based) with its right answer.
+    void appvopros();
     void flxappClick();
     void cmdappnextClick();
     void mnuappnewparClick();
