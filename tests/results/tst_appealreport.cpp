@@ -10,6 +10,7 @@
 #include "results/appealreport.h"
 #include "results/frmapp.h"
 #include "support/resultsbank.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QTest>
@@ -49,7 +50,7 @@ class tst_appealreport : public QObject
         core::globals().curoprosid = attempt;
         w = qobject_cast<results::frmapp*>(core::switchwindow(core::WindowId::frmapp));
         QVERIFY(w);
-        resultstest::settle();
+        windowtest::settle();
     }
     void cleanup()
     {

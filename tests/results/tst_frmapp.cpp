@@ -7,6 +7,7 @@
 #include "prompt_qtest.h"
 #include "results/frmapp.h"
 #include "support/resultsbank.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -98,7 +99,7 @@ class tst_frmapp : public QObject
         core::globals().curoprosid = oprosid;
         w = qobject_cast<frmapp*>(core::switchwindow(core::WindowId::frmapp));
         QVERIFY(w);
-        resultstest::settle();
+        windowtest::settle();
     }
     ui::FlexGrid* grid() const { return w->findChild<ui::FlexGrid*>(QStringLiteral("flxapp")); }
     QLabel* label(const char* name) const { return w->findChild<QLabel*>(QString::fromLatin1(name)); }
@@ -319,7 +320,7 @@ class tst_frmapp : public QObject
         emit grid()->click();
         QCOMPARE(label("lblappotvet")->text(), QString());
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdappnext")), Qt::LeftButton);
-        resultstest::settle();
+        windowtest::settle();
         QCOMPARE(core::currentWindow()->objectName(), QStringLiteral("frmresul"));
     }
 
@@ -346,7 +347,7 @@ class tst_frmapp : public QObject
             QTest::mouseClick(b, Qt::LeftButton);
         else
             w->menuItem(item)->trigger();
-        resultstest::settle();
+        windowtest::settle();
         QCOMPARE(core::currentWindow()->objectName(), target);
         QCOMPARE(core::globals().curoprosid, id);
     }

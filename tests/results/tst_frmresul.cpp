@@ -7,6 +7,7 @@
 #include "results/frmresul.h"
 #include "results/querybuilder.h"
 #include "support/resultsbank.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -98,7 +99,7 @@ class tst_frmresul : public QObject
     {
         w = qobject_cast<frmresul*>(core::switchwindow(core::WindowId::frmresul));
         QVERIFY(w);
-        resultstest::settle();
+        windowtest::settle();
     }
     ui::FlexGrid* grid() const { return w->findChild<ui::FlexGrid*>(QStringLiteral("flxresul")); }
     void click(const char* name) const
@@ -344,7 +345,7 @@ class tst_frmresul : public QObject
         QCOMPARE(grid()->rows(), 1);
         click("cmdresuldel");
         click("Cmdappbegin");
-        resultstest::settle();
+        windowtest::settle();
         QCOMPARE(core::currentWindow(), static_cast<QWidget*>(w));
         QCOMPARE(bank->count(bank->main(), QStringLiteral("oprosi")), 5);
     }
@@ -412,7 +413,7 @@ class tst_frmresul : public QObject
     {
         core::globals().curoprosid = -5;
         click("Cmdappbegin");
-        resultstest::settle();
+        windowtest::settle();
         QCOMPARE(core::currentWindow(), static_cast<QWidget*>(w));
         QCOMPARE(core::globals().curoprosid, -5);
     }
@@ -421,7 +422,7 @@ class tst_frmresul : public QObject
     {
         pick(4, 2); // the selection began at row 4
         click("Cmdappbegin");
-        resultstest::settle();
+        windowtest::settle();
         QCOMPARE(core::globals().curoprosid, data.ids[3]);
         QCOMPARE(core::currentWindow()->objectName(), QStringLiteral("frmapp"));
     }
@@ -432,7 +433,7 @@ class tst_frmresul : public QObject
         core::globals().curoprosid = -5;
         pick(3, 3);
         click("Cmdappbegin");
-        resultstest::settle();
+        windowtest::settle();
         QCOMPARE(core::currentWindow(), static_cast<QWidget*>(w));
         QCOMPARE(core::globals().curoprosid, -5);
         // A selection that holds it deletes nothing at all, not even the rows around it.
@@ -465,7 +466,7 @@ class tst_frmresul : public QObject
         QFETCH(QString, target);
         const QString sql = core::globals().oprossql;
         w->menuItem(item)->trigger();
-        resultstest::settle();
+        windowtest::settle();
         QCOMPARE(core::currentWindow()->objectName(), target);
         QCOMPARE(core::globals().oprossql, sql);
     }

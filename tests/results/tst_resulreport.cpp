@@ -12,6 +12,7 @@
 #include "results/querybuilder.h"
 #include "results/resulreport.h"
 #include "support/resultsbank.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -35,7 +36,7 @@ class tst_resulreport : public QObject
     {
         w = qobject_cast<results::frmresul*>(core::switchwindow(core::WindowId::frmresul));
         QVERIFY(w);
-        resultstest::settle();
+        windowtest::settle();
     }
     ui::FlexGrid* grid() const { return w->findChild<ui::FlexGrid*>(QStringLiteral("flxresul")); }
 
@@ -128,7 +129,7 @@ class tst_resulreport : public QObject
         QCOMPARE(b.cell(6, 10).number, 12.8);
         QCOMPARE(grid()->row(), 2);
         w->findChild<QPushButton*>(QStringLiteral("Cmdappbegin"))->click();
-        resultstest::settle();
+        windowtest::settle();
         QCOMPARE(core::globals().curoprosid, ids[1]);
     }
 

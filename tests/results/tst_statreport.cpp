@@ -8,6 +8,7 @@
 #include "results/frmstat.h"
 #include "results/statreport.h"
 #include "support/statsbank.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -24,14 +25,12 @@ class tst_statreport : public QObject
     results::frmstat* open()
     {
         auto* w = qobject_cast<results::frmstat*>(core::switchwindow(core::WindowId::frmstat));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        windowtest::settle();
         return w;
     }
     static void press(results::frmstat* w, const char* name)
     {
-        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
-        QVERIFY2(b && b->isVisible() && b->isEnabled(), name);
-        b->click();
+        QVERIFY2(windowtest::press(w, QString::fromLatin1(name)), name);
     }
 
   private slots:
