@@ -8,16 +8,12 @@
 #include "core/startup.h"
 #include "editor/frmred.h"
 #include "interchange/commands.h"
-#include "interchange/wordcopy.h"
 #include "platform/ui/fonts.h"
-#include "results/appealreport.h"
 #include "results/frmapp.h"
 #include "results/frmfind.h"
 #include "results/frmmonit.h"
 #include "results/frmresul.h"
 #include "results/frmstat.h"
-#include "results/resulreport.h"
-#include "results/statreport.h"
 
 #include <QApplication>
 
@@ -41,10 +37,6 @@ int main(int argc, char** argv)
     core::registerWindow(core::WindowId::frmapp, [] { return new results::frmapp; });
     core::registerWindow(core::WindowId::frmmonit, [] { return new results::frmmonit; });
     core::registerWindow(core::WindowId::frmstat, [] { return new results::frmstat; });
-    interchange::attachWordCopy();
-    results::attachStatisticsOutputs();
-    results::attachResultListOutputs();
-    results::attachAppealOutputs();
     interchange::registerCommands();
 
     if (!core::main())

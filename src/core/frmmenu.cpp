@@ -2,7 +2,6 @@
 // windows and the commands hosted for other parts of the program.
 
 #include "core/frmmenu.h"
-#include "core/hostedcommands.h"
 #include "platform/ui/fonts.h"
 
 #include "core/catalogue.h"
@@ -34,9 +33,10 @@ namespace core
 namespace
 {
 
-HostedCommands<frmmenu>& commands()
+// The commands attached by the layer above, by the name of their item.
+std::map<QString, frmmenu::Command>& commands()
 {
-    static HostedCommands<frmmenu> registry;
+    static std::map<QString, frmmenu::Command> registry;
     return registry;
 }
 
@@ -79,7 +79,10 @@ frmmenu::~frmmenu()
 
 void frmmenu::setCommand(const QString& itemName, Command command)
 {
-    commands().set(itemName, std::move(command));
+    if (command)
+        commands()[itemName] = std::move(command);
+    else
+        commands().erase(itemName);
 }
 
 void frmmenu::clearCommands()
@@ -248,7 +251,11 @@ void frmmenu::activate()
 
 void frmmenu::runHosted(const QString& itemName)
 {
-    commands().run(itemName, *this);
+    const auto it = commands().find(itemName);
+    if (it == commands().end())
+        return;
+    const Command command = it->second; // the command may replace its own entry
+    command(*this);
 }
 
 // Each change of window ends the command: this window is closed by it, so nothing may touch the

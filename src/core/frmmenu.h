@@ -51,9 +51,10 @@ class frmmenu : public QMainWindow
     explicit frmmenu(QWidget* parent = nullptr);
     ~frmmenu() override;
 
-    // Commands that run inside this window but are built elsewhere (export, import, the
-    // converters, the word-processor copy, compaction) attach to their menu item by its name.
-    // An item without a command does nothing when chosen.
+    // Commands that run inside this window but are built in the interchange layer above it
+    // (export, import, the converters, the word-processor copy, compaction) attach to their menu
+    // item by its name, all from that layer's one table. An item without a command does nothing
+    // when chosen; an empty command detaches the item.
     using Command = std::function<void(frmmenu&)>;
     static void setCommand(const QString& itemName, Command command);
     static void clearCommands();

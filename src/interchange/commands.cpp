@@ -11,6 +11,7 @@
 #include "interchange/importtest.h"
 #include "interchange/textreader.h"
 #include "interchange/textwriter.h"
+#include "interchange/wordcopy.h"
 #include "platform/ui/prompt.h"
 
 #include <QCoreApplication>
@@ -237,13 +238,23 @@ void mnutoolsbdcompactClick(frmmenu& w)
 
 } // namespace
 
+std::span<const MenuCommand> menuCommands()
+{
+    static constexpr MenuCommand table[] = {
+        {"mnuscenword", mnuscenwordClick},
+        {"mnuscenexport", mnuscenexportClick},
+        {"mnuscenimport", mnuscenimportClick},
+        {"mnutoolsconvfrompelk", mnutoolsconvfrompelkClick},
+        {"mnutoolsconvtotxt", mnutoolsconvtotxtClick},
+        {"mnutoolsbdcompact", mnutoolsbdcompactClick},
+    };
+    return table;
+}
+
 void registerCommands()
 {
-    frmmenu::setCommand(QStringLiteral("mnuscenexport"), mnuscenexportClick);
-    frmmenu::setCommand(QStringLiteral("mnuscenimport"), mnuscenimportClick);
-    frmmenu::setCommand(QStringLiteral("mnutoolsconvfrompelk"), mnutoolsconvfrompelkClick);
-    frmmenu::setCommand(QStringLiteral("mnutoolsconvtotxt"), mnutoolsconvtotxtClick);
-    frmmenu::setCommand(QStringLiteral("mnutoolsbdcompact"), mnutoolsbdcompactClick);
+    for (const MenuCommand& c : menuCommands())
+        frmmenu::setCommand(QString::fromLatin1(c.item), c.click);
 }
 
 } // namespace interchange

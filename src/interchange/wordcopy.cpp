@@ -217,9 +217,4 @@ void mnuscenwordClick(core::frmmenu& window)
                              ui::Buttons::Ok, ui::Icon::Warning);
 }
 
-void attachWordCopy()
-{
-    core::frmmenu::setCommand(QStringLiteral("mnuscenword"), &mnuscenwordClick);
-}
-
 } // namespace interchange

@@ -50,7 +50,4 @@ WordCopyOutcome copyTestToDocument(const WordCopySources& sources, office::WordD
 // Click of mnuscenword: the copy of the current test, handed to the word processor.
 void mnuscenwordClick(core::frmmenu& window);
 
-// Attaches the command to the main menu's item.
-void attachWordCopy();
-
 } // namespace interchange

@@ -1,16 +1,13 @@
 #include "results/appealreport.h"
 
-#include "core/globals.h"
 #include "platform/db/engine.h"
 #include "platform/office/documentparts.h"
 #include "platform/office/office.h"
-#include "platform/ui/disabledwhile.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/prompt.h"
 #include "results/frmapp.h"
 
 #include "results/rightanswer.h"
-#include <QCoreApplication>
 
 namespace results
 {
@@ -197,24 +194,6 @@ AppealData appealDataOf(const frmapp& w)
     for (size_t i = 0; i < rows.size(); ++i)
         d.answers.push_back(appealAnswerOf(rows[i], w.grid().textMatrix(int(i) + 1, 2)));
     return d;
-}
-
-void attachAppealOutputs()
-{
-    frmapp::setCommand(QStringLiteral("mnuappprint"), [](frmapp& w) {
-        if (!w.maindb())
-            return;
-        mnuappprintClick(*w.maindb(), appealDataOf(w));
-        w.leaveAnswerColumnCurrent();
-    });
-    frmapp::setCommand(QStringLiteral("mnuappword"), [](frmapp& w) {
-        if (!w.maindb())
-            return;
-        const ui::DisabledWhile busy(w);
-        mnuappwordClick(*w.maindb(), w.picturesdb(), core::globals().pathpicture, appealDataOf(w),
-                        [] { QCoreApplication::processEvents(); });
-        w.leaveAnswerColumnCurrent();
-    });
 }
 
 } // namespace results

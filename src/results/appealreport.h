@@ -80,7 +80,5 @@ void mnuappwordClick(db::Database& maindb, db::Database* picturesdb, const QStri
 class frmapp;
 // What the appeal window shows: its header, and each listed answer with its grid row's text.
 AppealData appealDataOf(const frmapp& window);
-// Attaches "Печать" and "Копировать в WORD" of the appeal window.
-void attachAppealOutputs();
 
 } // namespace results

@@ -2,14 +2,16 @@
 
 #include "core/globals.h"
 #include "core/guard.h"
-#include "core/hostedcommands.h"
 #include "core/navigation.h"
+#include "platform/ui/disabledwhile.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/placement.h"
+#include "results/appealreport.h"
 #include "results/rightanswer.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -21,12 +23,6 @@ namespace results
 
 namespace
 {
-
-core::HostedCommands<frmapp>& commands()
-{
-    static core::HostedCommands<frmapp> registry;
-    return registry;
-}
 
 QLabel* wrapping(QLabel* l)
 {
@@ -42,22 +38,6 @@ qint32 longOf(const db::Value& v)
 }
 
 } // namespace
-
-void frmapp::setCommand(const QString& itemName, Command command)
-{
-    commands().set(itemName, std::move(command));
-}
-
-void frmapp::clearCommands()
-{
-    commands().clear();
-}
-
-const QStringList& frmapp::hostedItems()
-{
-    static const QStringList items{QStringLiteral("mnuappword"), QStringLiteral("mnuappprint")};
-    return items;
-}
 
 frmapp::frmapp(QWidget* parent) : QMainWindow(parent)
 {
@@ -92,8 +72,8 @@ frmapp::frmapp(QWidget* parent) : QMainWindow(parent)
     core::connectGuarded(cmdappnext, &QPushButton::clicked, this, &frmapp::cmdappnextClick);
     core::connectGuarded(mnuappnewpar, &QAction::triggered, this, &frmapp::mnuappnewparClick);
     core::connectGuarded(mnuappexit, &QAction::triggered, this, &frmapp::mnuappexitClick);
-    for (const QString& name : hostedItems())
-        core::connectGuarded(menuItem(name), &QAction::triggered, this, [this, name] { runHosted(name); });
+    core::connectGuarded(mnuappword, &QAction::triggered, this, &frmapp::mnuappwordClick);
+    core::connectGuarded(mnuappprint, &QAction::triggered, this, &frmapp::mnuappprintClick);
 }
 
 frmapp::~frmapp() = default;
@@ -254,9 +234,22 @@ void frmapp::mnuappexitClick()
     core::switchwindow(core::WindowId::frmmenu);
 }
 
-void frmapp::runHosted(const QString& itemName)
+void frmapp::mnuappprintClick()
 {
-    commands().run(itemName, *this);
+    if (!maindb_)
+        return;
+    results::mnuappprintClick(*maindb_, appealDataOf(*this));
+    leaveAnswerColumnCurrent();
+}
+
+void frmapp::mnuappwordClick()
+{
+    if (!maindb_)
+        return;
+    const ui::DisabledWhile busy(*this);
+    results::mnuappwordClick(*maindb_, picturesdb_.get(), core::globals().pathpicture, appealDataOf(*this),
+                             [] { QCoreApplication::processEvents(); });
+    leaveAnswerColumnCurrent();
 }
 
 } // namespace results

@@ -9,7 +9,6 @@
 #include "results/frmapp_answers.h"
 
 #include <QMainWindow>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -34,31 +33,16 @@ class frmapp : public QMainWindow
     explicit frmapp(QWidget* parent = nullptr);
     ~frmapp() override;
 
-    // The printed report ("mnuappprint") and the word-processor copy ("mnuappword") are built
-    // elsewhere and attach to their menu item by its name; an item without a command does
-    // nothing when chosen.
-    using Command = std::function<void(frmapp&)>;
-    static void setCommand(const QString& itemName, Command command);
-    static void clearCommands();
-    static const QStringList& hostedItems();
-
-    // What those commands read once the window is activated.
+    // What the window shows once activated. The printed report ("mnuappprint") and the
+    // word-processor copy ("mnuappword") read the header, the grid and the listed answers.
     QString header() const; // lblappname
     const ui::FlexGrid& grid() const { return *flxapp; }
-    // The report and the copy walk the grid's "Ответ:" column and leave its last listed row current;
-    // the question shown in the labels stays.
-    void leaveAnswerColumnCurrent();
     const std::vector<AppAnswer>& appanswers() const { return appanswers_; }
     int appcount() const { return int(appanswers_.size()); }
     qint32 apptipcon() const { return apptipcon_; }
     const QStringList& answerletters() const { return answerletters_; }
-    db::Database* maindb() const { return maindb_.get(); }
-    db::Database* picturesdb() const { return picturesdb_.get(); }
     int approw() const { return approw_; }
-    void setApprow(int row) { approw_ = row; }
     qint32 appvoprosid() const { return appvoprosid_; }
-    // Shows the question of grid row approw() (1-based) with its right answer.
-    void appvopros();
     QAction* menuItem(const QString& name) const;
 
     // Reads the attempt curoprosid and fills the window; runs when the window is shown.
@@ -69,11 +53,17 @@ class frmapp : public QMainWindow
 
   private:
     void fitHeight(QLabel* label) const;
+    // Shows the question of grid row approw() (1-based) with its right answer.
+    void appvopros();
     void flxappClick();
     void cmdappnextClick();
     void mnuappnewparClick();
     void mnuappexitClick();
-    void runHosted(const QString& itemName);
+    void mnuappprintClick();
+    void mnuappwordClick();
+    // The report and the copy walk the grid's "Ответ:" column and leave its last listed row current;
+    // the question shown in the labels stays.
+    void leaveAnswerColumnCurrent();
 
     bool activated_ = false;
     QStringList answerletters_;

@@ -2,12 +2,12 @@
 
 #include "core/globals.h"
 #include "core/guard.h"
-#include "core/hostedcommands.h"
 #include "core/navigation.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/gridfit.h"
 #include "platform/ui/placement.h"
+#include "results/resulreport.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -29,12 +29,6 @@ namespace results
 
 namespace
 {
-
-core::HostedCommands<frmresul>& commands()
-{
-    static core::HostedCommands<frmresul> registry;
-    return registry;
-}
 
 // The busy pointer from here to the end of the scope.
 struct BusyPointer {
@@ -76,22 +70,6 @@ QAction* checkable(QAction* a, bool checked)
 
 } // namespace
 
-void frmresul::setCommand(const QString& itemName, Command command)
-{
-    commands().set(itemName, std::move(command));
-}
-
-void frmresul::clearCommands()
-{
-    commands().clear();
-}
-
-const QStringList& frmresul::hostedItems()
-{
-    static const QStringList items{QStringLiteral("mnufileexcel"), QStringLiteral("mnufileprint")};
-    return items;
-}
-
 frmresul::frmresul(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmresul"));
@@ -124,8 +102,8 @@ frmresul::frmresul(QWidget* parent) : QMainWindow(parent)
     core::connectGuarded(cmdresuldel, &QPushButton::clicked, this, &frmresul::cmdresuldelClick);
     core::connectGuarded(mnufilefind, &QAction::triggered, this, &frmresul::mnufilefindClick);
     core::connectGuarded(mnufileexit, &QAction::triggered, this, &frmresul::mnufileexitClick);
-    for (const QString& name : hostedItems())
-        core::connectGuarded(menuItem(name), &QAction::triggered, this, [this, name] { runHosted(name); });
+    core::connectGuarded(mnufileexcel, &QAction::triggered, this, &frmresul::mnufileexcelClick);
+    core::connectGuarded(mnufileprint, &QAction::triggered, this, &frmresul::mnufileprintClick);
     for (QAction* a : {mnuordergroup, mnuorderfamily, mnuorderdate})
         core::connectGuarded(a, &QAction::triggered, this, [this, a] { orderClick(a); });
     core::connectGuarded(mnuviewsmall, &QAction::triggered, this,
@@ -389,9 +367,14 @@ void frmresul::viewClick(QAction* item, ResulView view)
     resulview();
 }
 
-void frmresul::runHosted(const QString& itemName)
+void frmresul::mnufileprintClick()
 {
-    commands().run(itemName, *this);
+    results::mnufileprintClick(resultListDataOf(*this));
+}
+
+void frmresul::mnufileexcelClick()
+{
+    results::mnufileexcelClick(resultListDataOf(*this));
 }
 
 } // namespace results

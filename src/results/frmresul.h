@@ -32,29 +32,18 @@ class frmresul : public QMainWindow
     explicit frmresul(QWidget* parent = nullptr);
     ~frmresul() override;
 
-    // The printout ("mnufileprint") and the spreadsheet copy ("mnufileexcel") are built
-    // elsewhere and attach to their menu item by its name; an item without a command does
-    // nothing when chosen.
-    using Command = std::function<void(frmresul&)>;
-    static void setCommand(const QString& itemName, Command command);
-    static void clearCommands();
-    static const QStringList& hostedItems();
-
-    // What those commands read, as the last fill left it: the grid (row 0 the headers, rows 1 to
-    // resulcount() the attempts), the snapshot of the same attempts, the view whose columns are
-    // shown, and the databases. The snapshot holds the attempts as the database returns them and
+    // What the printout and the spreadsheet copy read, as the last fill left it: the grid (row 0
+    // the headers, rows 1 to resulcount() the attempts), the snapshot of the same attempts and
+    // the view whose columns are shown. The snapshot holds the attempts as the database returns them and
     // the list orders them in memory, so a value of the attempt of grid row `row` (1 to
     // resulcount()) is read through attemptValue(), which leaves the snapshot's current row as
     // it was.
-    const ui::FlexGrid& grid() const { return *flxresul; }
     QString cell(int row, int col) const;
     db::Value attemptValue(int row, const QString& field) const;
     int resulcount() const { return resulcount_; }
     db::Recordset* rsresul() const { return rsresul_.get(); }
     const QString& resulsql() const { return resulsql_; }
     ResulView view() const { return view_; }
-    db::Database* maindb() const { return maindb_.get(); }
-    db::Database* answersdb() const { return answersdb_.get(); }
     QAction* menuItem(const QString& name) const;
 
     // Opens the databases and fills the list; runs when the window is shown.
@@ -81,7 +70,8 @@ class frmresul : public QMainWindow
     void mnufileexitClick();
     void orderClick(QAction* item);
     void viewClick(QAction* item, ResulView view);
-    void runHosted(const QString& itemName);
+    void mnufileprintClick();
+    void mnufileexcelClick();
 
     bool activated_ = false;
     bool busy_ = false;

@@ -5,7 +5,6 @@
 #include "core/catalogue.h"
 #include "core/globals.h"
 #include "core/guard.h"
-#include "core/hostedcommands.h"
 #include "core/navigation.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/placement.h"
+#include "results/statreport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,12 +29,6 @@ namespace results
 
 namespace
 {
-
-core::HostedCommands<frmstat>& commands()
-{
-    static core::HostedCommands<frmstat> registry;
-    return registry;
-}
 
 // Captions of the attempt grids' columns, by field name.
 const std::pair<const char*, const char*> attemptCaptions[] = {{"family", "Фамилия"}, {"oprosid", "Код"},
@@ -78,10 +72,8 @@ frmstat::frmstat(QWidget* parent) : QMainWindow(parent)
     QAction* mnustatprint = ui::menuItem(mnustat, "mnustatprint", "Печать");
     QAction* mnustatexcel = ui::menuItem(mnustat, "mnustatexcel", "Копировать в Excel");
     QAction* mnustatexit = ui::menuItem(mnustat, "mnustatexit", "Выход в основное меню");
-    core::connectGuarded(mnustatprint, &QAction::triggered, this,
-                         [this] { runCommand(QStringLiteral("mnustatprint")); });
-    core::connectGuarded(mnustatexcel, &QAction::triggered, this,
-                         [this] { runCommand(QStringLiteral("mnustatexcel")); });
+    core::connectGuarded(mnustatprint, &QAction::triggered, this, &frmstat::mnustatprintClick);
+    core::connectGuarded(mnustatexcel, &QAction::triggered, this, &frmstat::mnustatexcelClick);
     core::connectGuarded(mnustatexit, &QAction::triggered, this, &frmstat::mnustatexitClick);
 
     auto* central = new QWidget(this);
@@ -152,19 +144,14 @@ void frmstat::buildLayout(QWidget* central)
     core::connectGuarded(cmdstatresexit, &QPushButton::clicked, this, &frmstat::cmdstatresexitClick);
 }
 
-void frmstat::setCommand(const QString& itemName, Command command)
+void frmstat::mnustatprintClick()
 {
-    commands().set(itemName, std::move(command));
+    results::mnustatprintClick(statisticsDataOf(*this));
 }
 
-void frmstat::clearCommands()
+void frmstat::mnustatexcelClick()
 {
-    commands().clear();
-}
-
-void frmstat::runCommand(const QString& itemName)
-{
-    commands().run(itemName, *this);
+    results::mnustatexcelClick(statisticsDataOf(*this));
 }
 
 QAction* frmstat::menuItem(const QString& name) const

@@ -10,7 +10,6 @@
 
 #include <QMainWindow>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,16 +37,10 @@ class frmstat : public QMainWindow
     explicit frmstat(QWidget* parent = nullptr);
     ~frmstat() override;
 
-    // The printout and the spreadsheet copy attach to "mnustatprint" and "mnustatexcel" by name;
-    // an item without a command does nothing when chosen.
-    using Command = std::function<void(frmstat&)>;
-    static void setCommand(const QString& itemName, Command command);
-    static void clearCommands();
-
-    // What those commands read: the two heading labels ("Тема:" and the test's name), the number
-    // of records of the last computation that found answers (0 before the first), and the
-    // statistics grid, cell by cell (row 0 the headers, rows 1 to statcount() the records; before
-    // the first computation the grid keeps its empty two-by-two design shape).
+    // What the printout ("mnustatprint") and the spreadsheet copy ("mnustatexcel") read: the two heading labels
+    // ("Тема:" and the test's name), the number of records of the last computation that found answers (0 before the
+    // first), and the statistics grid, cell by cell (row 0 the headers, rows 1 to statcount() the records; before the
+    // first computation the grid keeps its empty two-by-two design shape).
     QString statcaption() const;
     QString stattema() const;
     qint32 statcount() const { return static_cast<qint32>(statrec_.size()); }
@@ -79,7 +72,6 @@ class frmstat : public QMainWindow
 
     void buildLayout(QWidget* central);
     void activate();
-    void runCommand(const QString& itemName);
 
     // Attempt selection.
     void dblstatgroupClick();
@@ -100,6 +92,8 @@ class frmstat : public QMainWindow
     void statvopros();
     void keepRightAnswerBelowLists();
     void mnustatexitClick();
+    void mnustatprintClick();
+    void mnustatexcelClick();
 
     bool activated_ = false;
     std::unique_ptr<db::Database> maindb_;

@@ -208,7 +208,7 @@ void mnufileexcelClick(const ResultListData& list)
     office::office().deliver(resultWorkbook(list), QStringLiteral("Результаты контроля"));
 }
 
-ResultListData resultListDataOf(frmresul& w)
+ResultListData resultListDataOf(const frmresul& w)
 {
     ResultListData d;
     d.view = w.view();
@@ -224,12 +224,6 @@ ResultListData resultListDataOf(frmresul& w)
         d.rows.push_back(std::move(row));
     }
     return d;
-}
-
-void attachResultListOutputs()
-{
-    frmresul::setCommand(QStringLiteral("mnufileprint"), [](frmresul& w) { mnufileprintClick(resultListDataOf(w)); });
-    frmresul::setCommand(QStringLiteral("mnufileexcel"), [](frmresul& w) { mnufileexcelClick(resultListDataOf(w)); });
 }
 
 } // namespace results

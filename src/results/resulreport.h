@@ -69,8 +69,6 @@ void mnufileexcelClick(const ResultListData& list);
 class frmresul;
 // What the result list holds after its last fill: the view, the grid's texts and, from its
 // snapshot, each attempt's start time and percentage.
-ResultListData resultListDataOf(frmresul& window);
-// Attaches "Печать" and "Копировать в EXCEL" of the result list.
-void attachResultListOutputs();
+ResultListData resultListDataOf(const frmresul& window);
 
 } // namespace results

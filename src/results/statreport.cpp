@@ -98,10 +98,4 @@ StatisticsData statisticsDataOf(const frmstat& w)
     return s;
 }
 
-void attachStatisticsOutputs()
-{
-    frmstat::setCommand(QStringLiteral("mnustatprint"), [](frmstat& w) { mnustatprintClick(statisticsDataOf(w)); });
-    frmstat::setCommand(QStringLiteral("mnustatexcel"), [](frmstat& w) { mnustatexcelClick(statisticsDataOf(w)); });
-}
-
 } // namespace results

@@ -44,7 +44,5 @@ void mnustatexcelClick(const StatisticsData& stats);
 class frmstat;
 // What the statistics window shows: its labels, and its grid once a computation found answers.
 StatisticsData statisticsDataOf(const frmstat& window);
-// Attaches "Печать" and "Копировать в Excel" of the statistics window.
-void attachStatisticsOutputs();
 
 } // namespace results

@@ -13,6 +13,7 @@
 #include "platform/ui/scriptedprompt.h"
 #include "programfiles.h"
 #include "prompt_qtest.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -93,11 +94,11 @@ inline void forgetTargets()
         core::registerWindow(id, {});
 }
 
-// Windows replaced by a change are released once control is back in the event loop.
-inline void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using windowtest::child;
+using windowtest::choose;
+using windowtest::reachable;
+using windowtest::settle;
+using windowtest::usable;
 
 class Bank
 {
@@ -275,53 +276,11 @@ inline core::frmmenu* openMenu()
     return w;
 }
 
-template <class T> T* child(const QWidget* w, const QString& name)
-{
-    T* c = w->findChild<T*>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-
-// Usable when the item and every menu above it are enabled.
-inline bool reachable(const core::frmmenu* w, const QString& name)
-{
-    QAction* a = w->menuItem(name);
-    if (!a)
-        qFatal("no menu item %s", qPrintable(name));
-    while (a) {
-        if (!a->isEnabled())
-            return false;
-        QAction* above = nullptr;
-        for (QMenu* m : w->findChildren<QMenu*>()) {
-            if (m->actions().contains(a))
-                above = m->menuAction();
-        }
-        a = above;
-    }
-    return true;
-}
-
-inline bool choose(core::frmmenu* w, const QString& name)
-{
-    if (!reachable(w, name))
-        return false;
-    w->menuItem(name)->trigger();
-    settle();
-    return true;
-}
-
-inline bool usable(const QWidget* c)
-{
-    return c->isVisible() && c->isEnabled();
-}
-
+// A press, and the windows it replaced let go.
 inline bool press(const QWidget* w, const QString& buttonName)
 {
-    auto* b = child<QPushButton>(w, buttonName);
-    if (!usable(b))
+    if (!windowtest::press(w, buttonName))
         return false;
-    b->click();
     settle();
     return true;
 }

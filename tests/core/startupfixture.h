@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/navigation.h"
 #include "platform/paths.h"
+#include "windowtest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,10 +82,6 @@ inline void registerStandIn(core::WindowId id, const QString& name)
     core::registerWindow(id, [name] { return new StandInWindow(name); });
 }
 
-// A window closed by close() goes at the next return to the event loop.
-inline void processDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using windowtest::settle;
 
 } // namespace testsupport

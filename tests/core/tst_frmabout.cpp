@@ -9,7 +9,7 @@
 #include <QTest>
 
 using namespace core;
-using testsupport::processDeferredDeletes;
+using testsupport::settle;
 
 class tst_frmabout : public QObject
 {
@@ -83,7 +83,7 @@ void tst_frmabout::returnsToTheMainMenu()
         QTest::keyClick(about.data(), how == u"enter" ? Qt::Key_Return : Qt::Key_Escape);
     QVERIFY(currentWindow());
     QCOMPARE(currentWindow()->objectName(), QStringLiteral("frmmenu"));
-    processDeferredDeletes();
+    settle();
     QVERIFY(!about);
     QVERIFY(!programEnded());
 }
@@ -92,7 +92,7 @@ void tst_frmabout::theCloseBoxEndsTheProgram()
 {
     QPointer<QWidget> about = switchwindow(WindowId::frmAbout);
     about->close();
-    processDeferredDeletes();
+    settle();
     QVERIFY(!about);
     QVERIFY(programEnded());
     QCOMPARE(currentWindow(), nullptr);

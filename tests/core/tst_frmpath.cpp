@@ -11,8 +11,8 @@
 #include <QTest>
 
 using namespace core;
-using testsupport::processDeferredDeletes;
 using testsupport::ProgramFolder;
+using testsupport::settle;
 
 namespace
 {
@@ -141,7 +141,7 @@ void tst_frmpath::okWritesTheSixLines()
     QCOMPARE(pf.readIni(), after);
     QCOMPARE(QFile::permissions(pf.ini()) & QFileDevice::Permissions(0x0077), QFileDevice::Permissions());
     // The dialog closes, and with it, the only window, the program.
-    processDeferredDeletes();
+    settle();
     QVERIFY(!w);
     QVERIFY(programEnded());
     QCOMPARE(programExitCode(), 0);
@@ -233,7 +233,7 @@ void tst_frmpath::closingWritesNothing()
         w->close();
     else
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Cmdpathclose")), Qt::LeftButton);
-    processDeferredDeletes();
+    settle();
     QVERIFY(!w);
     QVERIFY(programEnded());
     QCOMPARE(pf.readIni(), usualIni);
@@ -265,7 +265,7 @@ void tst_frmpath::okThatCannotWriteKeepsTheFileAndTheDialog()
     QCOMPARE(prompt->messages().size(), 1);
     QVERIFY(prompt->messages().first().text.contains(QStringLiteral("Windows-1251")));
     QCOMPARE(pf.readIni(), usualIni);
-    processDeferredDeletes();
+    settle();
     QVERIFY(w);
     QCOMPARE(currentWindow(), w.data());
     QVERIFY(!programEnded());
@@ -300,7 +300,7 @@ void tst_frmpath::aPathWithAControlCharacterIsRefused()
     QCOMPARE(prompt->messages().size(), 1);
     QCOMPARE(prompt->messages().first().icon, ui::Icon::Critical);
     QCOMPARE(pf.readIni(), usualIni); // nothing written
-    processDeferredDeletes();
+    settle();
     QVERIFY(w); // the dialog stays for the path to be mended
     QVERIFY(!programEnded());
     QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Txtpath"))->text(), folder);

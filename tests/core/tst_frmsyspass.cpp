@@ -14,8 +14,8 @@
 #include <QTest>
 
 using namespace core;
-using testsupport::processDeferredDeletes;
 using testsupport::ProgramFolder;
+using testsupport::settle;
 
 namespace
 {
@@ -154,7 +154,7 @@ void tst_frmsyspass::exitReturnsToTheMainMenu()
     QCOMPARE(exit->text(), QStringLiteral("Выход в основное меню"));
     exit->trigger();
     QCOMPARE(currentWindow()->objectName(), QStringLiteral("frmmenu"));
-    processDeferredDeletes();
+    settle();
     QVERIFY(!w);
     QVERIFY(!programEnded());
 }

@@ -10,8 +10,8 @@
 #include <stdexcept>
 
 using namespace core;
-using testsupport::processDeferredDeletes;
 using testsupport::registerStandIn;
+using testsupport::settle;
 using testsupport::StandInWindow;
 
 class tst_navigation : public QObject
@@ -57,7 +57,7 @@ void tst_navigation::switchClosesTheWindowAndOpensTheTarget()
     QCOMPARE(about->objectName(), QStringLiteral("frmAbout"));
     QVERIFY(about->isVisible());
     QVERIFY(!menu || !menu->isVisible());
-    processDeferredDeletes();
+    settle();
     QVERIFY(!menu); // released, with everything it held
     QVERIFY(about);
     QVERIFY(!programEnded());
@@ -88,7 +88,7 @@ void tst_navigation::everyOpeningCreatesANewWindow()
     switchwindow(WindowId::frmAbout);
     QPointer<QWidget> second = switchwindow(WindowId::frmmenu);
     QCOMPARE(StandInWindow::created(), 3);
-    processDeferredDeletes();
+    settle();
     QVERIFY(!first);
     QVERIFY(second);
     QCOMPARE(currentWindow(), second.data());
@@ -109,7 +109,7 @@ void tst_navigation::closingTheCurrentWindowEndsTheProgram()
     QPointer<QWidget> menu = openFirstWindow(WindowId::frmmenu);
     QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
     menu->close(); // the close box
-    processDeferredDeletes();
+    settle();
     QVERIFY(!menu);
     QVERIFY(programEnded());
     QCOMPARE(programExitCode(), 0);

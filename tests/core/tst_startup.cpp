@@ -367,7 +367,7 @@ void tst_startup::thePathsDialogsConfigurationStartsTheProgramOnItsBank()
         QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("Txtpath"))->text(), bank);
         prompt->answerMessage(ui::Answer::Ok);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("CmdpathOK")), Qt::LeftButton);
-        testsupport::processDeferredDeletes();
+        testsupport::settle();
         QVERIFY(programEnded());
     }
     Clsvelrconf written(pf.ini());
@@ -387,7 +387,7 @@ void tst_startup::thePathsDialogsConfigurationStartsTheProgramOnItsBank()
     QCOMPARE(menu->windowTitle(), QStringLiteral("ОСНОВНОЕ МЕНЮ"));
     QVERIFY(menu->menuItem(QStringLiteral("mnuscenselect"))->isEnabled());
     menu->menuItem(QStringLiteral("mnuscenselect"))->trigger();
-    testsupport::processDeferredDeletes();
+    testsupport::settle();
     QVERIFY(prompt->messages().isEmpty()); // no database error
     auto* disciplines = menu->findChild<QComboBox*>(QStringLiteral("Cbodisciplina"));
     QVERIFY(disciplines->isVisible());
@@ -397,7 +397,7 @@ void tst_startup::thePathsDialogsConfigurationStartsTheProgramOnItsBank()
     auto* tests = menu->findChild<QListWidget*>(QStringLiteral("lstscenlist"));
     QVERIFY(!tests->findItems(QStringLiteral("Основы информатики"), Qt::MatchExactly).isEmpty());
     resetNavigation();
-    testsupport::processDeferredDeletes();
+    testsupport::settle();
 }
 
 QTEST_MAIN(tst_startup)

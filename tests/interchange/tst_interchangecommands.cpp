@@ -54,6 +54,23 @@ class tst_interchangecommands : public QObject
         bank.reset();
     }
 
+    // The table names every item the main menu leaves to this layer, each once, and no other.
+    void theTableCoversTheMenusHostedItems()
+    {
+        core::frmmenu* w = chosen(QStringLiteral("Основы информатики"));
+        QVERIFY(w);
+        QStringList items;
+        for (const interchange::MenuCommand& c : interchange::menuCommands()) {
+            QVERIFY(c.click);
+            QVERIFY2(w->menuItem(QString::fromLatin1(c.item)), c.item);
+            items << QString::fromLatin1(c.item);
+        }
+        QStringList hosted = core::frmmenu::hostedItems();
+        items.sort();
+        hosted.sort();
+        QCOMPARE(items, hosted);
+    }
+
     void aNewUserExportsImportsConvertsAndCompactsAndFindsEverythingAgain()
     {
         const QString folder = QFileInfo(bank->files().main).absolutePath();

@@ -2,6 +2,7 @@
 // window keeps its test and lists, and works on afterwards.
 
 #include "core/frmmenufixture.h"
+#include "interchange/commands.h"
 #include "interchange/wordcopy.h"
 #include "platform/office/office.h"
 
@@ -24,7 +25,7 @@ class tst_wordcopy : public QObject
     {
         bank = std::make_unique<Bank>();
         prompt = std::make_unique<ui::ScopedPrompt>();
-        interchange::attachWordCopy();
+        interchange::registerCommands();
         physics = bank->addDiscipline(QStringLiteral("Физика"));
         bank->addTest(physics, QStringLiteral("Механика"));
         optics = bank->addTest(physics, QStringLiteral("Оптика"));

@@ -10,6 +10,7 @@
 #include "results/appealreport.h"
 #include "results/frmapp.h"
 #include "support/resultsbank.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QTest>
@@ -42,8 +43,6 @@ class tst_appealreport : public QObject
         attempt = bank->attempt(a);
         bank->answer(attempt, single, {1}, Value(), 0);
         bank->answer(attempt, multiple, {1, 1}, Value(), 2);
-        results::frmapp::clearCommands();
-        results::attachAppealOutputs();
         core::registerWindow(core::WindowId::frmapp, [] { return new results::frmapp; });
         resultstest::standIn(core::WindowId::frmresul, QStringLiteral("frmresul"));
         resultstest::standIn(core::WindowId::frmfind, QStringLiteral("frmfind"));
@@ -51,11 +50,10 @@ class tst_appealreport : public QObject
         core::globals().curoprosid = attempt;
         w = qobject_cast<results::frmapp*>(core::switchwindow(core::WindowId::frmapp));
         QVERIFY(w);
-        resultstest::settle();
+        windowtest::settle();
     }
     void cleanup()
     {
-        results::frmapp::clearCommands();
         w = nullptr;
         prompt.reset();
         bank.reset();

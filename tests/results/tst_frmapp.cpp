@@ -1,16 +1,20 @@
 #include "core/globals.h"
 #include "core/navigation.h"
+#include "platform/office/office.h"
+#include "platform/office/worddocument.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/twips.h"
 #include "prompt_qtest.h"
 #include "results/frmapp.h"
 #include "support/resultsbank.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 using namespace results;
@@ -95,7 +99,7 @@ class tst_frmapp : public QObject
         core::globals().curoprosid = oprosid;
         w = qobject_cast<frmapp*>(core::switchwindow(core::WindowId::frmapp));
         QVERIFY(w);
-        resultstest::settle();
+        windowtest::settle();
     }
     ui::FlexGrid* grid() const { return w->findChild<ui::FlexGrid*>(QStringLiteral("flxapp")); }
     QLabel* label(const char* name) const { return w->findChild<QLabel*>(QString::fromLatin1(name)); }
@@ -118,7 +122,6 @@ class tst_frmapp : public QObject
     void init()
     {
         bank = std::make_unique<Bank>();
-        frmapp::clearCommands();
         core::registerWindow(core::WindowId::frmapp, [] { return new frmapp; });
         resultstest::standIn(core::WindowId::frmresul, QStringLiteral("frmresul"));
         resultstest::standIn(core::WindowId::frmfind, QStringLiteral("frmfind"));
@@ -126,7 +129,6 @@ class tst_frmapp : public QObject
     }
     void cleanup()
     {
-        frmapp::clearCommands();
         w = nullptr;
         bank.reset();
     }
@@ -318,7 +320,7 @@ class tst_frmapp : public QObject
         emit grid()->click();
         QCOMPARE(label("lblappotvet")->text(), QString());
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdappnext")), Qt::LeftButton);
-        resultstest::settle();
+        windowtest::settle();
         QCOMPARE(core::currentWindow()->objectName(), QStringLiteral("frmresul"));
     }
 
@@ -345,37 +347,35 @@ class tst_frmapp : public QObject
             QTest::mouseClick(b, Qt::LeftButton);
         else
             w->menuItem(item)->trigger();
-        resultstest::settle();
+        windowtest::settle();
         QCOMPARE(core::currentWindow()->objectName(), target);
         QCOMPARE(core::globals().curoprosid, id);
     }
 
-    void printAndCopyAttachByItemName()
+    void printAndCopyTakeTheShownAttempt()
     {
         const Data d = fill(*bank, KeyVariant::editor);
         const qint32 id = attempt(*bank, d, 0);
         answers(*bank, d, id);
         open(id);
-        for (const QString& name : frmapp::hostedItems()) {
-            QVERIFY(w->menuItem(name)->isEnabled());
-            w->menuItem(name)->trigger();
-        }
-        QStringList seen;
-        frmapp::setCommand(QStringLiteral("mnuappprint"), [&seen](frmapp& f) {
-            for (int r = 1; r <= f.appcount(); ++r) {
-                f.setApprow(r);
-                f.appvopros();
-                seen << QString::number(f.appvoprosid());
-            }
-        });
-        frmapp::setCommand(QStringLiteral("mnuappword"), [&seen](frmapp& f) {
-            seen << f.header().section(QStringLiteral("\r\n"), 0, 0) << QString::number(f.grid().rows());
-            QVERIFY(f.picturesdb());
-        });
+        office::ScopedRecordingOffice rec;
+        for (const char* name : {"mnuappprint", "mnuappword"})
+            QVERIFY(w->menuItem(QString::fromLatin1(name))->isEnabled());
         w->menuItem(QStringLiteral("mnuappprint"))->trigger();
         w->menuItem(QStringLiteral("mnuappword"))->trigger();
-        QCOMPARE(seen, (QStringList{"99999", QString::number(d.q[0]), QString::number(d.q[1]), QString::number(d.q[2]),
-                                    QString::number(d.q[3]), QString::number(d.q[4]), "Тест: Механика", "7"}));
+        QCOMPARE(w->appcount(), 6);
+        QCOMPARE(rec->printouts.size(), size_t(1));
+        QStringList printed;
+        for (const auto& t : rec->printouts[0]->texts)
+            printed << t.text;
+        QVERIFY(printed.contains(QStringLiteral("Тест: Механика")));
+        QCOMPARE(rec->documents.size(), size_t(1));
+        const QStringList texts = rec->documents[0].second.texts();
+        QCOMPARE(texts.value(1).section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("Тест: Механика"));
+        // One section per listed answer.
+        const QString rule = QStringLiteral(") ") + QString(43, u'-');
+        QCOMPARE(std::count_if(texts.begin(), texts.end(), [&](const QString& t) { return t.endsWith(rule); }),
+                 w->appcount());
     }
 
     void picture()

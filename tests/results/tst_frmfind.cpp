@@ -4,6 +4,7 @@
 #include "results/frmfind.h"
 #include "results/querybuilder.h"
 #include "support/resultsbank.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -23,13 +24,7 @@ using resultstest::timeOfDay;
 namespace
 {
 
-template <class T> T* child(const QWidget* w, const QString& name)
-{
-    T* c = w->findChild<T*>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
+using windowtest::child;
 
 QStringList texts(const QListWidget* l)
 {
@@ -95,7 +90,7 @@ class tst_frmfind : public QObject
     {
         w = qobject_cast<frmfind*>(core::switchwindow(core::WindowId::frmfind));
         QVERIFY(w);
-        resultstest::settle();
+        windowtest::settle();
     }
     QListWidget* available() const { return child<QListWidget>(w, QStringLiteral("lstselect_0")); }
     QListWidget* chosen() const { return child<QListWidget>(w, QStringLiteral("lstselect_1")); }
@@ -331,7 +326,7 @@ class tst_frmfind : public QObject
         choose(0, {"Физика"});
         const QString sql = core::globals().oprossql;
         click(QStringLiteral("cmdfindshow"));
-        resultstest::settle();
+        windowtest::settle();
         QCOMPARE(core::currentWindow()->objectName(), QStringLiteral("frmresul"));
         QCOMPARE(core::globals().oprossql, sql);
     }
@@ -341,7 +336,7 @@ class tst_frmfind : public QObject
         choose(2, {"ФИ-21"});
         const QString sql = core::globals().oprossql;
         w->findChild<QAction*>(QStringLiteral("mnufindexit"))->trigger();
-        resultstest::settle();
+        windowtest::settle();
         QCOMPARE(core::currentWindow()->objectName(), QStringLiteral("frmmenu"));
         QCOMPARE(core::globals().oprossql, sql);
         // A new opening starts with empty criteria.

@@ -11,6 +11,7 @@
 #include "results/frmfind.h"
 #include "results/frmresul.h"
 #include "support/resultsbank.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QLabel>
@@ -25,13 +26,7 @@ using namespace results;
 namespace
 {
 
-template <class T> T* child(const QWidget* w, const QString& name)
-{
-    T* c = w->findChild<T*>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
+using windowtest::child;
 
 void click(const QWidget* w, const char* name)
 {
@@ -40,7 +35,7 @@ void click(const QWidget* w, const char* name)
 
 QWidget* current()
 {
-    resultstest::settle();
+    windowtest::settle();
     return core::currentWindow();
 }
 
@@ -66,7 +61,7 @@ class tst_frmfind_demo : public QObject
         const int all = bank.count(bank.main(), QStringLiteral("oprosi"));
 
         QWidget* menu = core::switchwindow(core::WindowId::frmmenu);
-        resultstest::settle();
+        windowtest::settle();
         menu->findChild<QAction*>(QStringLiteral("mnuresopros"))->trigger();
         QWidget* find = current();
         QCOMPARE(find->objectName(), QStringLiteral("frmfind"));

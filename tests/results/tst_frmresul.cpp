@@ -1,11 +1,13 @@
 #include "core/globals.h"
 #include "core/navigation.h"
+#include "platform/office/office.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "prompt_qtest.h"
 #include "results/frmresul.h"
 #include "results/querybuilder.h"
 #include "support/resultsbank.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -97,7 +99,7 @@ class tst_frmresul : public QObject
     {
         w = qobject_cast<frmresul*>(core::switchwindow(core::WindowId::frmresul));
         QVERIFY(w);
-        resultstest::settle();
+        windowtest::settle();
     }
     ui::FlexGrid* grid() const { return w->findChild<ui::FlexGrid*>(QStringLiteral("flxresul")); }
     void click(const char* name) const
@@ -125,7 +127,6 @@ class tst_frmresul : public QObject
     {
         bank = std::make_unique<Bank>();
         data = fill(*bank);
-        frmresul::clearCommands();
         core::globals().oprossql = oprosBase();
         core::registerWindow(core::WindowId::frmresul, [] { return new frmresul; });
         resultstest::standIn(core::WindowId::frmapp, QStringLiteral("frmapp"));
@@ -135,7 +136,6 @@ class tst_frmresul : public QObject
     }
     void cleanup()
     {
-        frmresul::clearCommands();
         w = nullptr;
         bank.reset();
     }
@@ -345,7 +345,7 @@ class tst_frmresul : public QObject
         QCOMPARE(grid()->rows(), 1);
         click("cmdresuldel");
         click("Cmdappbegin");
-        resultstest::settle();
+        windowtest::settle();
         QCOMPARE(core::currentWindow(), static_cast<QWidget*>(w));
         QCOMPARE(bank->count(bank->main(), QStringLiteral("oprosi")), 5);
     }
@@ -413,7 +413,7 @@ class tst_frmresul : public QObject
     {
         core::globals().curoprosid = -5;
         click("Cmdappbegin");
-        resultstest::settle();
+        windowtest::settle();
         QCOMPARE(core::currentWindow(), static_cast<QWidget*>(w));
         QCOMPARE(core::globals().curoprosid, -5);
     }
@@ -422,7 +422,7 @@ class tst_frmresul : public QObject
     {
         pick(4, 2); // the selection began at row 4
         click("Cmdappbegin");
-        resultstest::settle();
+        windowtest::settle();
         QCOMPARE(core::globals().curoprosid, data.ids[3]);
         QCOMPARE(core::currentWindow()->objectName(), QStringLiteral("frmapp"));
     }
@@ -433,7 +433,7 @@ class tst_frmresul : public QObject
         core::globals().curoprosid = -5;
         pick(3, 3);
         click("Cmdappbegin");
-        resultstest::settle();
+        windowtest::settle();
         QCOMPARE(core::currentWindow(), static_cast<QWidget*>(w));
         QCOMPARE(core::globals().curoprosid, -5);
         // A selection that holds it deletes nothing at all, not even the rows around it.
@@ -466,27 +466,29 @@ class tst_frmresul : public QObject
         QFETCH(QString, target);
         const QString sql = core::globals().oprossql;
         w->menuItem(item)->trigger();
-        resultstest::settle();
+        windowtest::settle();
         QCOMPARE(core::currentWindow()->objectName(), target);
         QCOMPARE(core::globals().oprossql, sql);
     }
 
-    void printoutAndCopyAttachByItemName()
+    void printoutAndCopyTakeTheList()
     {
-        // Without a command the items are there, enabled, and do nothing.
-        for (const QString& name : frmresul::hostedItems()) {
-            QVERIFY(w->menuItem(name)->isEnabled());
-            w->menuItem(name)->trigger();
-        }
-        QStringList seen;
-        frmresul::setCommand(QStringLiteral("mnufileprint"), [&seen](frmresul& f) {
-            seen << QStringLiteral("print %1 %2").arg(f.resulcount()).arg(f.cell(1, 2));
-        });
-        frmresul::setCommand(QStringLiteral("mnufileexcel"),
-                             [&seen](frmresul& f) { seen << QStringLiteral("excel %1").arg(f.grid().rows()); });
+        office::ScopedRecordingOffice rec;
+        for (const char* name : {"mnufileprint", "mnufileexcel"})
+            QVERIFY(w->menuItem(QString::fromLatin1(name))->isEnabled());
         choose("mnufileprint");
         choose("mnufileexcel");
-        QCOMPARE(seen, (QStringList{"print 5 Иванов И.И.", "excel 6"}));
+        QCOMPARE(rec->printouts.size(), size_t(1));
+        QStringList printed;
+        for (const auto& t : rec->printouts[0]->texts)
+            printed << t.text;
+        QCOMPARE(w->cell(1, 2), QStringLiteral("Иванов И.И."));
+        QVERIFY(printed.contains(w->cell(1, 2)));
+        QVERIFY(printed.contains(w->cell(w->resulcount(), 2)));
+        // The title and the headers above one row per attempt.
+        QCOMPARE(rec->workbooks.size(), size_t(1));
+        QCOMPARE(rec->workbooks[0].second.lastRow(), 3 + w->resulcount());
+        QCOMPARE(rec->workbooks[0].second.displayText(4, 3), w->cell(1, 2));
     }
 
     void datesTimesAndNumbersAreNotCutOff()

@@ -3,6 +3,8 @@
 // printout and the spreadsheet copy attach to.
 
 #include "core/frmmenu.h"
+#include "platform/office/office.h"
+#include "platform/office/workbook.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datalist.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/twips.h"
 #include "prompt_qtest.h"
 #include "results/frmstat.h"
+#include "results/statreport.h"
 #include "support/statsbank.h"
 
 #include <QAction>
@@ -187,7 +190,6 @@ class tst_frmstat : public QObject
     Q_OBJECT
 
   private slots:
-    void cleanup() { results::frmstat::clearCommands(); }
     void controlsAsDesigned();
     void activationShowsTheTestAndTheFirstGroup();
     void selectionAddsOnceRemovesAndMixesGroups();
@@ -196,7 +198,7 @@ class tst_frmstat : public QObject
     void nothingChosenShowsTheMessage();
     void otherStatisticsAndASecondComputation();
     void testWithoutAttemptsOrQuestions();
-    void printoutAndCopyAttachByName();
+    void printoutAndCopyTakeTheLabelsAndTheGrid();
     void exitReturnsToTheMainMenu();
     void demoBankAsANewUser();
     void viewPartsStayApart_data();
@@ -503,33 +505,57 @@ void tst_frmstat::testWithoutAttemptsOrQuestions()
     QCOMPARE(win.w->statcount(), 0);
 }
 
-void tst_frmstat::printoutAndCopyAttachByName()
+namespace
+{
+
+QStringList printedTexts(const office::Printout& p)
+{
+    QStringList out;
+    for (const office::PrintedText& t : p.texts)
+        out << t.text;
+    return out;
+}
+
+QStringList sheetTexts(const office::Workbook& b)
+{
+    QStringList out;
+    for (int r = 1; r <= b.lastRow(); ++r)
+        for (int c = 1; c <= b.lastColumn(); ++c)
+            out << b.displayText(r, c);
+    return out;
+}
+
+// What the printout and the copy of these labels and this grid hold.
+std::pair<QStringList, QStringList> outputsOf(const results::StatisticsData& stats)
+{
+    office::RecordingOffice o;
+    auto printer = o.printer(QString());
+    results::printStatistics(*printer, stats);
+    printer->endDoc();
+    return {printedTexts(*o.printouts.at(0)), sheetTexts(results::statisticsWorkbook(stats))};
+}
+
+} // namespace
+
+void tst_frmstat::printoutAndCopyTakeTheLabelsAndTheGrid()
 {
     Arranged a;
-    struct Seen {
-        QString caption, tema;
-        qint32 count = -1;
-        QList<QStringList> cells;
+    office::ScopedRecordingOffice rec;
+    auto outputs = [&rec] {
+        return std::pair{printedTexts(*rec->printouts.back()), sheetTexts(rec->workbooks.back().second)};
     };
-    QList<Seen> printed;
-    results::frmstat::setCommand(QStringLiteral("mnustatprint"), [&printed](results::frmstat& w) {
-        Seen s{w.statcaption(), w.stattema(), w.statcount(), {}};
-        for (int r = 0; r < w.statGridRows(); ++r) {
-            QStringList row;
-            for (int c = 0; c < w.statGridCols(); ++c)
-                row << w.statCell(r, c);
-            s.cells << row;
-        }
-        printed << s;
-    });
     const Window win = a.open(a.test);
-    win.w->menuItem(QStringLiteral("mnustatexcel"))->trigger(); // nothing attached: nothing happens
+    win.w->menuItem(QStringLiteral("mnustatexcel"))->trigger();
     win.w->menuItem(QStringLiteral("mnustatprint"))->trigger();
-    QCOMPARE(printed.size(), 1);
-    QCOMPARE(printed[0].caption, QStringLiteral("Тема:"));
-    QCOMPARE(printed[0].tema, QStringLiteral("Механика"));
-    QCOMPARE(printed[0].count, 0);
-    QCOMPARE(printed[0].cells, (QList<QStringList>{{"", ""}, {"", ""}}));
+    QCOMPARE(rec->printouts.size(), size_t(1));
+    QCOMPARE(rec->workbooks.size(), size_t(1));
+    // Before the first computation: the labels, and the grid still its empty design shape.
+    QCOMPARE(win.w->statcaption(), QStringLiteral("Тема:"));
+    QCOMPARE(win.w->stattema(), QStringLiteral("Механика"));
+    QCOMPARE(win.w->statcount(), 0);
+    QCOMPARE(win.w->statGridRows(), 2);
+    QCOMPARE(win.w->statGridCols(), 2);
+    QCOMPARE(outputs(), outputsOf({QStringLiteral("Тема:"), QStringLiteral("Механика"), {}}));
 
     win.press("cmdstataddall");
     win.clickGroup(QStringLiteral("Б-группа"));
@@ -537,9 +563,11 @@ void tst_frmstat::printoutAndCopyAttachByName()
     win.press("cmdstatbegin");
     win.press("cmdstatresexit");
     win.w->menuItem(QStringLiteral("mnustatprint"))->trigger();
-    QCOMPARE(printed.size(), 2);
-    QCOMPARE(printed[1].count, 4);
-    QCOMPARE(printed[1].cells, workedOut);
+    win.w->menuItem(QStringLiteral("mnustatexcel"))->trigger();
+    QCOMPARE(rec->printouts.size(), size_t(2));
+    QCOMPARE(win.w->statcount(), 4);
+    QCOMPARE(outputs(), outputsOf({QStringLiteral("Тема:"), QStringLiteral("Механика"),
+                                   std::vector<QStringList>(workedOut.begin(), workedOut.end())}));
     QCOMPARE(win.w->statCell(9, 0), QString()); // outside the grid
 }
 

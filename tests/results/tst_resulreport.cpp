@@ -12,6 +12,7 @@
 #include "results/querybuilder.h"
 #include "results/resulreport.h"
 #include "support/resultsbank.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -35,7 +36,7 @@ class tst_resulreport : public QObject
     {
         w = qobject_cast<results::frmresul*>(core::switchwindow(core::WindowId::frmresul));
         QVERIFY(w);
-        resultstest::settle();
+        windowtest::settle();
     }
     ui::FlexGrid* grid() const { return w->findChild<ui::FlexGrid*>(QStringLiteral("flxresul")); }
 
@@ -58,8 +59,6 @@ class tst_resulreport : public QObject
         ids = {add(QStringLiteral("Андреев"), timeOfDay(9, 5), Value(12.25)),
                add(QStringLiteral("Борисов"), Value(), Value()),
                add(QStringLiteral("Васильев"), timeOfDay(11, 0), Value(12.75))};
-        results::frmresul::clearCommands();
-        results::attachResultListOutputs();
         core::globals().oprossql = results::oprosBase();
         core::registerWindow(core::WindowId::frmresul, [] { return new results::frmresul; });
         resultstest::standIn(core::WindowId::frmapp, QStringLiteral("frmapp"));
@@ -68,7 +67,6 @@ class tst_resulreport : public QObject
     }
     void cleanup()
     {
-        results::frmresul::clearCommands();
         w = nullptr;
         prompt.reset();
         bank.reset();
@@ -131,7 +129,7 @@ class tst_resulreport : public QObject
         QCOMPARE(b.cell(6, 10).number, 12.8);
         QCOMPARE(grid()->row(), 2);
         w->findChild<QPushButton*>(QStringLiteral("Cmdappbegin"))->click();
-        resultstest::settle();
+        windowtest::settle();
         QCOMPARE(core::globals().curoprosid, ids[1]);
     }
 

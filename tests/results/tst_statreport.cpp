@@ -8,6 +8,7 @@
 #include "results/frmstat.h"
 #include "results/statreport.h"
 #include "support/statsbank.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -24,14 +25,12 @@ class tst_statreport : public QObject
     results::frmstat* open()
     {
         auto* w = qobject_cast<results::frmstat*>(core::switchwindow(core::WindowId::frmstat));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        windowtest::settle();
         return w;
     }
     static void press(results::frmstat* w, const char* name)
     {
-        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
-        QVERIFY2(b && b->isVisible() && b->isEnabled(), name);
-        b->click();
+        QVERIFY2(windowtest::press(w, QString::fromLatin1(name)), name);
     }
 
   private slots:
@@ -40,8 +39,6 @@ class tst_statreport : public QObject
         bank = std::make_unique<statstest::Bank>();
         prompt = std::make_unique<ui::ScopedPrompt>();
         core::registerWindow(core::WindowId::frmstat, [] { return new results::frmstat; });
-        results::frmstat::clearCommands();
-        results::attachStatisticsOutputs();
         const qint32 scen = bank->addTest(QStringLiteral("Алгебра"));
         const qint32 user = bank->addUser(bank->addGroup(QStringLiteral("ИВТ-31")), QStringLiteral("Петров"));
         const qint32 q1 = bank->addQuestion(scen, 1);
@@ -54,7 +51,6 @@ class tst_statreport : public QObject
     }
     void cleanup()
     {
-        results::frmstat::clearCommands();
         prompt.reset();
         bank.reset();
     }

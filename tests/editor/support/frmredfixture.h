@@ -12,6 +12,7 @@
 #include "platform/ui/textbox.h"
 #include "prompt_qtest.h"
 #include "support/editorbank.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,10 +39,12 @@ class MenuStandIn : public QMainWindow
     MenuStandIn() { setObjectName(QStringLiteral("frmmenu")); }
 };
 
-inline void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using windowtest::child;
+using windowtest::choose;
+using windowtest::press;
+using windowtest::reachable;
+using windowtest::settle;
+using windowtest::usable;
 
 // Opens the editor on the test, as "Вопросы" does.
 inline frmred* openEditor(qint32 scenarioid, const QString& name = QStringLiteral("Оптика"))
@@ -88,55 +91,9 @@ inline void closeEditor()
     settle();
 }
 
-template <class T> T* child(const QWidget* w, const QString& name)
-{
-    T* c = w->findChild<T*>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-
 inline QString indexed(const char* name, int i)
 {
     return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i);
-}
-
-// Usable when the item and every menu above it are enabled.
-inline bool reachable(const frmred* w, const QString& name)
-{
-    QAction* a = w->menuItem(name);
-    if (!a)
-        qFatal("no menu item %s", qPrintable(name));
-    if (!a->isEnabled())
-        return false;
-    for (QMenu* m : w->findChildren<QMenu*>()) {
-        if (m->actions().contains(a) && !m->menuAction()->isEnabled())
-            return false;
-    }
-    return w->menuWidget() == nullptr || w->menuWidget()->isEnabled();
-}
-
-inline bool choose(frmred* w, const QString& name)
-{
-    if (!reachable(w, name))
-        return false;
-    w->menuItem(name)->trigger();
-    settle();
-    return true;
-}
-
-inline bool usable(const QWidget* c)
-{
-    return c->isVisible() && c->isEnabled();
-}
-
-inline bool press(const QWidget* w, const QString& name)
-{
-    auto* b = child<QPushButton>(w, name);
-    if (!usable(b))
-        return false;
-    QTest::mouseClick(b, Qt::LeftButton);
-    return true;
 }
 
 // Key presses of the text's characters, as a keyboard with any layout gives them.

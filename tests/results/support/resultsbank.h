@@ -63,12 +63,6 @@ inline void standIn(core::WindowId id, const QString& name)
     core::registerWindow(id, [name] { return new StandIn(name); });
 }
 
-// Windows replaced by a change are released once control is back in the event loop.
-inline void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 using Column = std::pair<const char*, db::Value>;
 
 inline db::Value timeOfDay(int h, int m, int s = 0)

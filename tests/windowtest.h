@@ -1,0 +1,79 @@
+#pragma once
+
+// Acting on a window as its user does, for the window tests of every folder: finding a named
+// control, pressing a button and choosing a menu item only where the user could, and letting the
+// windows a change replaced go.
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+namespace windowtest
+{
+
+// Windows replaced by a change are released once control is back in the event loop.
+inline void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The named control; a test that names a control the window lacks is wrong, so it stops there.
+template <class T> T* child(const QWidget* w, const QString& name)
+{
+    T* c = w->findChild<T*>(name);
+    if (!c)
+        qFatal("no control %s", qPrintable(name));
+    return c;
+}
+
+inline bool usable(const QWidget* c)
+{
+    return c->isVisible() && c->isEnabled();
+}
+
+// A mouse click on the named button; false when the user could not click it.
+inline bool press(const QWidget* w, const QString& buttonName)
+{
+    auto* b = child<QPushButton>(w, buttonName);
+    if (!usable(b))
+        return false;
+    QTest::mouseClick(b, Qt::LeftButton);
+    return true;
+}
+
+// Usable when the item, every menu above it and the menu bar are enabled.
+inline bool reachable(const QMainWindow* w, const QString& name)
+{
+    QAction* a = w->findChild<QAction*>(name);
+    if (!a)
+        qFatal("no menu item %s", qPrintable(name));
+    while (a) {
+        if (!a->isEnabled())
+            return false;
+        QAction* above = nullptr;
+        for (QMenu* m : w->findChildren<QMenu*>()) {
+            if (m->actions().contains(a))
+                above = m->menuAction();
+        }
+        a = above;
+    }
+    return w->menuWidget() == nullptr || w->menuWidget()->isEnabled();
+}
+
+// Chooses the item where the user could, and lets go of the windows the command replaced.
+inline bool choose(QMainWindow* w, const QString& name)
+{
+    if (!reachable(w, name))
+        return false;
+    w->findChild<QAction*>(name)->trigger();
+    settle();
+    return true;
+}
+
+} // namespace windowtest
