@@ -15,26 +15,27 @@ function(ruvidadi_library name dir)
   endif()
 endfunction()
 
-# ruvidadi_area(NAME DIR WINDOWS globs... LOGIC deps... UI deps... [EXCLUDE globs...]): an area whose
-# window part (the files of DIR matching a WINDOWS glob) goes into NAME and everything else of DIR
-# and DIR/detail into NAME_logic, which links no Qt Widgets. NAME links NAME_logic, so a window
-# library is used as the whole area. EXCLUDE names files that another library of the folder holds.
+# ruvidadi_area(NAME DIR LOGIC_FILES globs... LOGIC deps... UI deps... [EXCLUDE globs...]): an area
+# whose GUI-free files (those of DIR and DIR/detail matching a LOGIC_FILES glob) go into NAME_logic,
+# which links no Qt Widgets, and every other file into NAME, which links NAME_logic, so that the
+# window library stands for the whole area. A new file is thus window part until it is named
+# logic. EXCLUDE names files that another library of the folder holds.
 function(ruvidadi_area name dir)
-  cmake_parse_arguments(A "" "" "WINDOWS;LOGIC;UI;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "" "" "LOGIC_FILES;LOGIC;UI;EXCLUDE" ${ARGN})
   file(GLOB _all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/detail/*.cpp ${dir}/detail/*.h)
-  set(_win)
-  foreach(_g ${A_WINDOWS})
+  set(_logic)
+  foreach(_g ${A_LOGIC_FILES})
     file(GLOB _m CONFIGURE_DEPENDS ${dir}/${_g})
-    list(APPEND _win ${_m})
+    list(APPEND _logic ${_m})
   endforeach()
-  set(_out ${_win})
+  set(_out ${_logic})
   foreach(_g ${A_EXCLUDE})
     file(GLOB _m CONFIGURE_DEPENDS ${dir}/${_g})
     list(APPEND _out ${_m})
   endforeach()
-  set(_logic ${_all})
+  set(_win ${_all})
   if(_out)
-    list(REMOVE_ITEM _logic ${_out})
+    list(REMOVE_ITEM _win ${_out})
   endif()
   add_library(${name}_logic STATIC ${_logic})
   target_include_directories(${name}_logic PUBLIC ${PROJECT_SOURCE_DIR}/src)
