@@ -49,7 +49,7 @@ endfunction()
 # every *_test.cpp goes into a GoogleTest executable named after the folder, which links only the
 # LOGIC libraries and no Qt Widgets; the *_test.cpp files matching a WINDOW_TESTS glob go into
 # test_<folder>_windows, and every tst_*.cpp becomes a Qt Test executable of its own, both linking
-# the WINDOWS libraries and Qt Widgets. Plain DEPS (no keyword) mean WINDOWS deps for every test.
+# the WINDOWS libraries and Qt Widgets and compiled with RUVIDADI_WINDOW_TESTS. Plain DEPS (no keyword) mean WINDOWS deps for every test.
 function(ruvidadi_tests dir)
   cmake_parse_arguments(T "" "" "LOGIC;WINDOWS;WINDOW_TESTS" ${ARGN})
   if(NOT T_LOGIC AND NOT T_WINDOWS)
@@ -79,6 +79,7 @@ function(ruvidadi_tests dir)
     endif()
     ruvidadi_gtest(${_wname} ${dir} "${_wtests};${_helpers};${PROJECT_SOURCE_DIR}/tests/gtest_main.cpp"
                    ${T_WINDOWS} Qt6::Widgets)
+    target_compile_definitions(${_wname} PRIVATE RUVIDADI_WINDOW_TESTS)
   endif()
   file(GLOB _qtests CONFIGURE_DEPENDS ${dir}/tst_*.cpp)
   foreach(_t ${_qtests})
@@ -86,7 +87,8 @@ function(ruvidadi_tests dir)
     add_executable(${_area}_${_n} ${_t} ${_helpers})
     target_include_directories(${_area}_${_n} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${dir})
     target_link_libraries(${_area}_${_n} PRIVATE ${T_WINDOWS} Qt6::Test Qt6::Widgets)
-    target_compile_definitions(${_area}_${_n} PRIVATE RUVIDADI_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+    target_compile_definitions(${_area}_${_n} PRIVATE RUVIDADI_WINDOW_TESTS
+                                                     RUVIDADI_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
                                                      RUVIDADI_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
     add_test(NAME ${_area}_${_n} COMMAND ${_area}_${_n})
     set_tests_properties(${_area}_${_n} PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
