@@ -9,6 +9,7 @@
 #include "app/mkdb/demobank.h"
 #include "core/globals.h"
 #include "core/systemfiles.h"
+#include "forgetwindows.h"
 #include "platform/db/engine.h"
 #include "programfiles.h"
 
@@ -21,21 +22,8 @@
 #include <utility>
 #include <vector>
 
-#ifdef RUVIDADI_WINDOW_TESTS
-#include "core/navigation.h"
-#endif
-
 namespace statstest
 {
-
-// The windows a window test opened go with its bank; a logic test opens none and links no window
-// library.
-inline void forgetWindows()
-{
-#ifdef RUVIDADI_WINDOW_TESTS
-    core::resetNavigation();
-#endif
-}
 
 inline const QString ownerPassword = QStringLiteral("stats-owner-1");
 
@@ -71,7 +59,7 @@ class Bank
         const core::SystemFiles& p = pristine(demo);
         files_ = testsupport::copyOf(p, dir_.path());
 
-        forgetWindows();
+        testsupport::forgetWindows();
         core::resetGlobals();
         db::Engine::instance().defaultWorkspace().close();
 
@@ -79,7 +67,7 @@ class Bank
     }
     ~Bank()
     {
-        forgetWindows();
+        testsupport::forgetWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         core::resetGlobals();
         db::Engine::instance().defaultWorkspace().close();
