@@ -8,19 +8,24 @@
 #include "app/mkdb/demoattempts.h"
 #include "app/mkdb/demobank.h"
 #include "core/globals.h"
-#include "core/navigation.h"
 #include "core/systemfiles.h"
+#include "forgetwindows.h"
 #include "platform/db/engine.h"
 #include "programfiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QMainWindow>
 #include <QTemporaryDir>
 #include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#ifdef RUVIDADI_WINDOW_TESTS
+#include "core/navigation.h"
+
+#include <QMainWindow>
+#endif
 
 namespace resultstest
 {
@@ -51,6 +56,7 @@ inline const core::SystemFiles& demoPristine()
 
 enum class Start { empty, demo };
 
+#ifdef RUVIDADI_WINDOW_TESTS
 // Stands in for a window whose own tests are elsewhere.
 class StandIn : public QMainWindow
 {
@@ -62,6 +68,7 @@ inline void standIn(core::WindowId id, const QString& name)
 {
     core::registerWindow(id, [name] { return new StandIn(name); });
 }
+#endif
 
 using Column = std::pair<const char*, db::Value>;
 
@@ -96,7 +103,7 @@ class Bank
         const core::SystemFiles& p = start == Start::demo ? demoPristine() : pristine();
         files_ = testsupport::copyOf(p, dir_.path());
 
-        core::resetNavigation();
+        testsupport::forgetWindows();
         core::resetGlobals();
 
         testsupport::useAsProgramFiles(files_, dir_.path(), ownerPassword);
@@ -105,7 +112,7 @@ class Bank
     }
     ~Bank()
     {
-        core::resetNavigation();
+        testsupport::forgetWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         main_.reset();
         answers_.reset();

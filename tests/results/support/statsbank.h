@@ -8,8 +8,8 @@
 
 #include "app/mkdb/demobank.h"
 #include "core/globals.h"
-#include "core/navigation.h"
 #include "core/systemfiles.h"
+#include "forgetwindows.h"
 #include "platform/db/engine.h"
 #include "programfiles.h"
 
@@ -59,7 +59,7 @@ class Bank
         const core::SystemFiles& p = pristine(demo);
         files_ = testsupport::copyOf(p, dir_.path());
 
-        core::resetNavigation();
+        testsupport::forgetWindows();
         core::resetGlobals();
         db::Engine::instance().defaultWorkspace().close();
 
@@ -67,7 +67,7 @@ class Bank
     }
     ~Bank()
     {
-        core::resetNavigation();
+        testsupport::forgetWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         core::resetGlobals();
         db::Engine::instance().defaultWorkspace().close();
