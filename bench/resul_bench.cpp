@@ -7,6 +7,7 @@
 #include "platform/db/detail/connection.h"
 #include "platform/db/detail/jetsql.h"
 #include "platform/db/engine.h"
+#include "platform/ui/busy.h"
 #include "platform/ui/flexgrid.h"
 #include "results/frmresul.h"
 #include "results/frmresul_text.h"
@@ -129,8 +130,8 @@ long rawRows(const QString& path, const std::string& sql)
 
 struct Figures {
     int attempts = 0;
-    double rawSorted = 0, rawUnsorted = 0, engineRead = 0, orderKeys = 0, shown = 0, reorder = 0, view = 0, lastRow = 0,
-           memory = 0;
+    double rawSorted = 0, rawUnsorted = 0, engineRead = 0, pausingRead = 0, orderKeys = 0, shown = 0, reorder = 0,
+           view = 0, lastRow = 0, memory = 0;
 };
 
 Figures measure(const QString& dir, int attempts, int rounds)
@@ -165,6 +166,13 @@ Figures measure(const QString& dir, int attempts, int rounds)
         auto maindb = db::Engine::instance().defaultWorkspace().openDatabase(files.main, false, true);
         std::unique_ptr<db::Recordset> rs;
         f.engineRead = fastest(rounds, [&] {
+            rs.reset();
+            rs = maindb->openRecordset(results::oprosBase(), db::RecordsetType::Snapshot);
+            rs->moveLast();
+        });
+        // The same read with the window served inside it, as the list reads under the busy pointer.
+        f.pausingRead = fastest(rounds, [&] {
+            const ui::Busy busy(ui::Busy::Engine::Pausing);
             rs.reset();
             rs = maindb->openRecordset(results::oprosBase(), db::RecordsetType::Snapshot);
             rs->moveLast();
@@ -239,12 +247,13 @@ int main(int argc, char** argv)
     for (int n : {10000, 100000, 1000000})
         if (n <= most)
             all.push_back(measure(dir.filePath(QString::number(n)), n, n >= 1000000 ? 2 : 3));
-    std::printf("\n%-10s %12s %12s %12s %12s %12s %12s %12s %14s %12s\n", "attempts", "raw sorted", "raw unsorted",
-                "engine read", "order keys", "shown", "reorder", "view", "read all cells", "memory");
+    std::printf("\n%-10s %12s %12s %12s %12s %12s %12s %12s %12s %14s %12s\n", "attempts", "raw sorted", "raw unsorted",
+                "engine read", "read, served", "order keys", "shown", "reorder", "view", "read all cells", "memory");
     for (const Figures& f : all)
-        std::printf("%-10d %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %11.0f ms %8.0f MiB\n",
-                    f.attempts, f.rawSorted * 1000, f.rawUnsorted * 1000, f.engineRead * 1000, f.orderKeys * 1000,
-                    f.shown * 1000, f.reorder * 1000, f.view * 1000, f.lastRow * 1000, f.memory);
+        std::printf(
+            "%-10d %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %11.0f ms %8.0f MiB\n",
+            f.attempts, f.rawSorted * 1000, f.rawUnsorted * 1000, f.engineRead * 1000, f.pausingRead * 1000,
+            f.orderKeys * 1000, f.shown * 1000, f.reorder * 1000, f.view * 1000, f.lastRow * 1000, f.memory);
     std::printf("Targets at 1,000,000: shown and reorder each under 1 s, memory under 1024 MiB.\n");
     return 0;
 }

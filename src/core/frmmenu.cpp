@@ -137,14 +137,6 @@ QString frmmenu::answerletter(int sonum) const
     return answerletters_.at(sonum - 1);
 }
 
-void frmmenu::setHourglass(bool on)
-{
-    if (on)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
-}
-
 void frmmenu::openMaindb()
 {
     workspace_ = &db::Engine::instance().defaultWorkspace();

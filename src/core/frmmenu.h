@@ -72,7 +72,6 @@ class frmmenu : public QMainWindow
     const QString& quote() const { return quote_; }
     CommonDialog& cdlpelk() { return cdlpelk_; }
     CommonDialog& Cdlopenfile() { return Cdlopenfile_; }
-    void setHourglass(bool on);
 
     QAction* menuItem(const QString& name) const;
 

@@ -12,6 +12,7 @@
 #include "interchange/textreader.h"
 #include "interchange/textwriter.h"
 #include "interchange/wordcopy.h"
+#include "platform/ui/busy.h"
 #include "platform/ui/prompt.h"
 
 #include <QCoreApplication>
@@ -206,11 +207,7 @@ void mnutoolsbdcompactClick(frmmenu& w)
     QString failure;
     const bool hadMaindb = w.maindb() != nullptr;
     {
-        struct Hourglass {
-            frmmenu& w;
-            ~Hourglass() { w.setHourglass(false); }
-        } hourglass{w};
-        w.setHourglass(true);
+        const ui::Busy hourglass(w, ui::Busy::Engine::Pausing);
         // Stations may hold the files; this program lets go of its own, so that no record set of
         // its own stands in the way of the rebuild.
         w.releaseMaindb();

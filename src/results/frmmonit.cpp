@@ -4,6 +4,7 @@
 #include "core/guard.h"
 #include "core/navigation.h"
 #include "core/startup.h"
+#include "platform/ui/busy.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/gridfit.h"
@@ -87,7 +88,6 @@ void frmmonit::flxfill()
     filling_ = true;
     cmdmonitrefresh->setEnabled(false);
     mnumonitexit->setEnabled(false);
-    setCursor(Qt::WaitCursor);
     // The window may be gone when the fill ends (closed while it yielded): then nothing is put back.
     const QPointer<frmmonit> self(this);
     {
@@ -97,8 +97,8 @@ void frmmonit::flxfill()
             self->filling_ = false;
             self->cmdmonitrefresh->setEnabled(true);
             self->mnumonitexit->setEnabled(true);
-            self->unsetCursor();
         });
+        const ui::Busy hourglass(*this);
         const std::vector<MonitorAttempt> attempts = readMonitorAttempts(*maindb_);
         flxmonit->clear();
         const QStringList& headers = monitorHeaders();

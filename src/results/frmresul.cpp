@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/guard.h"
 #include "core/navigation.h"
+#include "platform/ui/busy.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/gridfit.h"
@@ -11,17 +12,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <algorithm>
-#include <exception>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 namespace results
@@ -29,37 +26,6 @@ namespace results
 
 namespace
 {
-
-// The busy pointer from here to the end of the scope.
-struct BusyPointer {
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
-// Runs `work` on a thread of its own while this one goes on painting under the busy pointer: a
-// snapshot of a million attempts takes seconds, and a window that stops painting that long looks
-// hung. What the user clicks or types meanwhile waits until the work is done, and nothing else
-// touches the databases in the meantime. A failure of the work is raised here.
-void busyWhile(const std::function<void()>& work)
-{
-    const BusyPointer busy;
-    QEventLoop loop;
-    std::exception_ptr failure;
-    std::thread worker([&] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
 
 QAction* checkable(QAction* a, bool checked)
 {
@@ -157,7 +123,10 @@ void frmresul::whileBusy(const std::function<void()>& work)
                     w, [w = w] { w->close(); }, Qt::QueuedConnection);
         }
     } closeWhenAsked{this};
-    busyWhile(work);
+    // A snapshot of a million attempts takes seconds: the window goes on painting meanwhile,
+    // and what the user clicks or types waits until the work is done.
+    const ui::Busy pointer(ui::Busy::Engine::Pausing);
+    work();
 }
 
 void frmresul::activate()

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/guard.h"
 #include "core/navigation.h"
+#include "platform/ui/busy.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datalist.h"
@@ -46,22 +47,6 @@ QLabel* viewLabel(QWidget* parent, const char* name, int left, int top, int widt
 }
 
 } // namespace
-
-frmstat::Busy::Busy()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    paint();
-}
-
-frmstat::Busy::~Busy()
-{
-    QApplication::restoreOverrideCursor();
-}
-
-void frmstat::Busy::paint()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
 
 frmstat::frmstat(QWidget* parent) : QMainWindow(parent)
 {
@@ -190,7 +175,7 @@ void frmstat::activate()
         d->setOptions(db::option::seeChanges);
     }
     statscenid_ = g.curscenarioid;
-    const Busy busy;
+    const ui::Busy busy;
     // The name of the test the computation counts, so that the heading and the numbers agree.
     lblstattema->setText(core::catalogue::scenarioName(*maindb_, statscenid_).value_or(QString()));
 
@@ -208,7 +193,7 @@ void frmstat::activate()
 
 void frmstat::showGroupAttempts()
 {
-    const Busy busy;
+    const ui::Busy busy;
     datstatsource->setRecordSource(statSourceSql(statscenid_, statgroupid_));
     datstatsource->refresh();
     dbgcaption();
@@ -235,7 +220,7 @@ void frmstat::cmdstataddallClick()
 {
     if (dbgstatsource->isEmpty())
         return;
-    const Busy busy;
+    const ui::Busy busy;
     const int column = dbgstatsource->fieldColumn(QStringLiteral("oprosid"));
     for (int r = 0; r < dbgstatsource->rows(); ++r)
         statopros_.add(dbgstatsource->cellValue(r, column).toLong());
@@ -253,7 +238,7 @@ void frmstat::cmdstatdelClick()
 
 void frmstat::statdest()
 {
-    const Busy busy;
+    const ui::Busy busy;
     datstatdest->setRecordSource(statDestSql(statopros_.ids()));
     datstatdest->refresh();
     dbgcaptiondest();

@@ -56,20 +56,6 @@ class frmstat : public QMainWindow
     void showEvent(QShowEvent* event) override;
 
   private:
-    // On a bank of a million attempts a list or the computation can take seconds: the busy
-    // pointer shows until the command ends, and the window is painted before the work starts and
-    // again at each pause the work makes. No user input is taken meanwhile, so nothing starts
-    // under the command.
-    class Busy
-    {
-      public:
-        Busy();
-        ~Busy();
-        Busy(const Busy&) = delete;
-        Busy& operator=(const Busy&) = delete;
-        static void paint();
-    };
-
     void buildLayout(QWidget* central);
     void activate();
 

@@ -3,6 +3,7 @@
 
 #include "results/frmstat.h"
 
+#include "platform/ui/busy.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/gridfit.h"
 #include "platform/ui/prompt.h"
@@ -38,8 +39,8 @@ void frmstat::cmdstatbeginClick()
         return;
     StatisticsOutcome out;
     {
-        const Busy busy;
-        out = computeStatistics(*maindb_, *answersdb_, statscenid_, statopros_.ids(), &Busy::paint);
+        const ui::Busy busy;
+        out = computeStatistics(*maindb_, *answersdb_, statscenid_, statopros_.ids(), &ui::Busy::yield);
     }
     if (out.kind == StatisticsOutcome::Kind::noQuestions)
         return;

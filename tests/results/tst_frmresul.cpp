@@ -1,6 +1,8 @@
 #include "core/globals.h"
 #include "core/navigation.h"
+#include "platform/db/engine.h"
 #include "platform/office/office.h"
+#include "platform/ui/busy.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "prompt_qtest.h"
@@ -11,9 +13,14 @@
 
 #include <QAction>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <memory>
 
 using namespace results;
@@ -407,6 +414,88 @@ class tst_frmresul : public QObject
         // listed for another try.
         QCOMPARE(w->resulcount(), 5);
         QCOMPARE(listedIds()[1], data.ids[1]);
+    }
+
+    void longFillAndDeletionKeepTheWindowServedOnItsOwnThread_data()
+    {
+        QTest::addColumn<bool>("deletion");
+        QTest::newRow("fill") << false;
+        QTest::newRow("deletion") << true;
+    }
+
+    // Inside the one engine call that reads the list or deletes its attempts, the window is
+    // served (a zero timer fires) on the thread that runs the work, under the busy pointer; the
+    // grid holds the header row alone while it fills, and a close asked meanwhile waits.
+    void longFillAndDeletionKeepTheWindowServedOnItsOwnThread()
+    {
+        QFETCH(bool, deletion);
+        const qint32 t = bank->test(bank->discipline(QStringLiteral("Химия")), QStringLiteral("Растворы"));
+        const qint32 u = bank->user(bank->group(QStringLiteral("В-3")), QStringLiteral("Яковлев"));
+        for (int i = 0; i < 200; ++i) {
+            Attempt a;
+            a.polsovatelid = u;
+            a.scenarioid = t;
+            bank->attempt(a);
+        }
+        const std::chrono::milliseconds interval = ui::Busy::yieldInterval();
+        ui::Busy::setYieldInterval(std::chrono::milliseconds(0));
+        const auto restore = qScopeGuard([interval] { ui::Busy::setYieldInterval(interval); });
+        if (deletion) {
+            open();
+            QCOMPARE(w->resulcount(), 205);
+            pick(1, w->resulcount());
+        }
+
+        int served = 0;
+        bool busyPointer = true, headerAlone = true;
+        QTimer timer;
+        timer.setInterval(0);
+        connect(&timer, &QTimer::timeout, [&] {
+            if (!db::PauseEvery::pausing())
+                return;
+            ++served;
+            const QCursor* c = QGuiApplication::overrideCursor();
+            busyPointer = busyPointer && c && c->shape() == Qt::WaitCursor;
+            auto* now = qobject_cast<frmresul*>(core::currentWindow());
+            QVERIFY(now);
+            if (!deletion)
+                headerAlone = headerAlone && now->findChild<ui::FlexGrid*>(QStringLiteral("flxresul"))->rows() == 1;
+            if (served == 1)
+                now->close();
+        });
+        timer.start();
+        if (deletion)
+            click("cmdresuldel");
+        else
+            open();
+        timer.stop();
+
+        QVERIFY(served > 0);
+        QVERIFY(busyPointer);
+        QVERIFY(headerAlone);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(w->resulcount(), deletion ? 0 : 205);
+        QCOMPARE(bank->count(bank->main(), QStringLiteral("oprosi")), deletion ? 0 : 205);
+        const QPointer<frmresul> asked = w;
+        QVERIFY(w->isVisible()); // the close waited for the end of the work
+        QCoreApplication::processEvents();
+        QVERIFY(!asked || !asked->isVisible());
+    }
+
+    void aFillThatFailsIsReportedAndPutsThePointerBack()
+    {
+        const std::chrono::milliseconds interval = ui::Busy::yieldInterval();
+        ui::Busy::setYieldInterval(std::chrono::milliseconds(0));
+        const auto restore = qScopeGuard([interval] { ui::Busy::setYieldInterval(interval); });
+        bank->main().deleteTableDef(QStringLiteral("prertext"));
+        ui::ScopedPrompt prompt;
+        prompt->answerMessage(ui::Answer::Ok);
+        open();
+        QCOMPARE(prompt->messages().size(), 1);
+        QVERIFY(prompt->messages()[0].text.contains(QStringLiteral("Описание:")));
+        QCOMPARE(w->resulcount(), 0);
+        QCOMPARE(grid()->rows(), 1);
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     void appealRightAfterAFillDoesNothing()

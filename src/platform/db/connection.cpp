@@ -1,6 +1,7 @@
 #include "platform/db/detail/connection.h"
 
 #include "platform/db/detail/errors.h"
+#include "platform/db/detail/pause.h"
 #include "platform/paths.h"
 
 #include <QCoreApplication>
@@ -233,6 +234,7 @@ std::shared_ptr<Connection> Connection::open(const QString& givenPath, const Opt
     c->db_ = db;
     sqlite3_busy_timeout(db, lite::busyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
+    sqlite3_progress_handler(db, PausePoint::statementSteps, &PausePoint::fromStatement, nullptr);
 
     try {
         if (opts.exclusive)

@@ -4,6 +4,7 @@
 #include "platform/db/detail/engineinternals.h"
 #include "platform/db/detail/errors.h"
 #include "platform/db/detail/jetsql_text.h"
+#include "platform/db/detail/pause.h"
 #include "platform/db/detail/workgroup.h"
 #include "platform/paths.h"
 
@@ -231,6 +232,7 @@ QString openShared(RawHandle& h, const QString& source, const QString& user)
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr) != SQLITE_OK)
         fail::fromSqlite(h.db, sqlite3_errcode(h.db), src, source);
     sqlite3_busy_timeout(h.db, lite::busyTimeoutMs);
+    sqlite3_progress_handler(h.db, PausePoint::statementSteps, &PausePoint::fromStatement, nullptr);
     if (lite::queryInt(h.db, "PRAGMA application_id", src) != lite::databaseApplicationId)
         fail::notOurDatabase(source, src);
     lite::Statement q(h.db, "SELECT value FROM msys_engine WHERE key = 'owner'", src);

@@ -8,6 +8,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -206,6 +208,31 @@ class Workspace
     bool commandOwned_ = false; // closed when it goes, unlike the default workspace
     QString systemDB_, user_, password_;
     std::vector<std::weak_ptr<Connection>> connections_; // closed with the workspace
+};
+
+// While one stands, long work of the engine on this thread (the rows of a snapshot read one by
+// one, a statement that runs long, such as the deletion of many attempts) calls `pause` whenever
+// `interval` has passed since it began or since the last pause ended, so that the caller's
+// windows go on painting through one call that reads a million rows. The work goes on after the
+// pause where it stood, on the same connection: the pause must not run statements on it, close
+// its databases or throw. The innermost one stands; what a pause itself runs does not pause.
+class PauseEvery
+{
+  public:
+    PauseEvery(std::function<void()> pause, std::chrono::milliseconds interval);
+    ~PauseEvery();
+    PauseEvery(const PauseEvery&) = delete;
+    PauseEvery& operator=(const PauseEvery&) = delete;
+
+    // Whether a pause runs on this thread now, called from inside the engine's work.
+    static bool pausing();
+
+  private:
+    friend struct PausePoint;
+    std::function<void()> pause_;
+    std::chrono::steady_clock::duration interval_;
+    std::chrono::steady_clock::time_point last_;
+    PauseEvery* outer_ = nullptr;
 };
 
 class Engine

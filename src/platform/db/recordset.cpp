@@ -7,6 +7,7 @@
 #include "platform/db/detail/cells.h"
 #include "platform/db/detail/connection.h"
 #include "platform/db/detail/errors.h"
+#include "platform/db/detail/pause.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -322,6 +323,8 @@ bool Recordset::Impl::loadKeyed(const jetsql::Translation& tr)
         for (int i = 0; i < n; ++i)
             r.push_back(reader.read(st.get(), i + 1, static_cast<size_t>(i), cols[static_cast<size_t>(i)].declared));
         rows.push_back(std::move(r));
+        if (rows.size() % PausePoint::rows == 0)
+            PausePoint::reached();
     }
     if (!unordered.isEmpty())
         inKeyOrder(keys, rows);
@@ -381,6 +384,8 @@ void Recordset::Impl::loadStatic(const jetsql::Translation& tr)
             r.push_back(reader.read(q, i + first, static_cast<size_t>(i), col.declared));
         }
         rows.push_back(std::move(r));
+        if (rows.size() % PausePoint::rows == 0)
+            PausePoint::reached();
     }
     if (first)
         inKeyOrder(order, rows);
