@@ -12,6 +12,8 @@
 #include "results/frmresul_text.h"
 #include "results/querybuilder.h"
 
+#include "benchbank.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -54,50 +56,19 @@ core::SystemFiles makeBank(const QString& dir, int attempts)
     const core::SystemFiles f = core::createSystemFiles(dir, password);
     sqlite3* db = openRaw(f.main);
     exec(db, "BEGIN");
-    for (int d = 1; d <= 5; ++d)
-        exec(db, "INSERT INTO disciplini(disciplina) VALUES ('Дисциплина " + std::to_string(d) + "')");
-    for (int s = 1; s <= 50; ++s)
-        exec(db, "INSERT INTO scenarii(scenario, disciplinaid, tipcon, msgzagolovok1, msgzagolovok2) VALUES ('Тест " +
-                     std::to_string(s) + "', " + std::to_string(1 + (s - 1) / 10) + ", 0, 'низкий', 'средний')");
+    benchsupport::addFiftyTests(db);
     for (int g = 1; g <= 40; ++g)
         exec(db, "INSERT INTO groupi(groupname) VALUES ('Группа " + std::to_string(g) + "')");
     for (int u = 1; u <= 4000; ++u)
         exec(db, "INSERT INTO polsovateli(groupid, family, name, otche, parol) VALUES (" + std::to_string(1 + u % 40) +
                      ", 'Фамилия " + std::to_string(u % 1000) + "', 'Имя', 'Отчество', 'x')");
-    exec(db, "INSERT INTO prertext(prerivan, text) VALUES (0, 'Тестирование не завершено'), (1, 'Тестирование "
-             "завершено'), (2, 'Прервано по времени'), (3, 'Прервано преподавателем')");
+    benchsupport::addStatusTexts(db);
     for (int q = 1; q <= appealAnswers; ++q)
         exec(db, "INSERT INTO voprosi(vopros, tipotvet, heightvopr, numvopr, pometka, scenarioid, tipvopros) VALUES "
                  "('Вопрос " +
                      std::to_string(q) + "', " + std::to_string(1 + q % 5) + ", 1, " + std::to_string(q) +
                      ", 0, 1, 0)");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO oprosi(polsovatelid, scenarioid, datebegin, timebegin, timeend, nvopr, npravil, "
-                       "procent, ocenka, zachet, scentipcon, prerivan, ncomputer) VALUES (?1, ?2, ?3, ?4, ?5, 20, ?6, "
-                       "?7, ?8, 'зачет', ?9, ?10, 'КЛАСС1-01')",
-                       -1, &st, nullptr);
-    char day[32], start[32], end[32];
-    for (int i = 1; i <= attempts; ++i) {
-        const int d = i % 120;
-        std::snprintf(day, sizeof day, "2024-%02d-%02d 00:00:00", 1 + d / 28, 1 + d % 28);
-        const int m = 8 * 60 + (i * 7) % 600;
-        std::snprintf(start, sizeof start, "1899-12-30 %02d:%02d:00", m / 60, m % 60);
-        std::snprintf(end, sizeof end, "1899-12-30 %02d:%02d:30", (m + 25) / 60 % 24, (m + 25) % 60);
-        sqlite3_bind_int(st, 1, 1 + i % 4000);
-        sqlite3_bind_int(st, 2, 1 + i % 50);
-        sqlite3_bind_text(st, 3, day, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 4, start, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 5, end, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 6, i % 21);
-        sqlite3_bind_double(st, 7, (i % 21) * 100.0 / 20);
-        sqlite3_bind_int(st, 8, 2 + i % 4);
-        sqlite3_bind_int(st, 9, i % 5);
-        sqlite3_bind_int(st, 10, i % 4);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
+    benchsupport::addAttempts(db, attempts, 4000, 1, 1);
     // The appeal's attempt is of the test with the questions, under the rating scheme.
     exec(db, "UPDATE oprosi SET scenarioid=1, scentipcon=2 WHERE oprosid=" + std::to_string(appealId));
     exec(db, "COMMIT");
@@ -127,15 +98,8 @@ struct Banks {
 
     Banks()
     {
-        // RUVIDADI_BENCH_KEEP=1 leaves the banks behind, to look at their query plans.
-        if (qEnvironmentVariableIsSet("RUVIDADI_BENCH_KEEP")) {
-            dir.setAutoRemove(false);
-            std::printf("Banks kept in %s\n", qPrintable(dir.path()));
-        }
-        db::Engine& e = db::Engine::instance();
-        e.setSystemDB(big.workgroup);
-        e.setDefaultUser(core::ownerAccount);
-        e.setDefaultPassword(password);
+        benchsupport::keepBanksWhenAsked(dir);
+        benchsupport::useAsOwner(big, password);
     }
 };
 
