@@ -5,6 +5,8 @@
 // takes.
 
 #include "core/systemfiles.h"
+#include "platform/db/detail/connection.h"
+#include "platform/db/detail/jetsql.h"
 #include "platform/db/engine.h"
 #include "rawsqlite.h"
 
@@ -26,6 +28,45 @@ inline void useAsOwner(const core::SystemFiles& files, const QString& password)
     e.setSystemDB(files.workgroup);
     e.setDefaultUser(core::ownerAccount);
     e.setDefaultPassword(password);
+}
+
+// The SQLite text the engine runs for a statement, for the raw side to run the same.
+inline std::string translated(const QString& path, const QString& jet)
+{
+    db::Connection::Options o;
+    o.readOnly = true;
+    o.user = core::ownerAccount;
+    auto c = db::Connection::open(path, o);
+    return c->translate(jet).sql.toStdString();
+}
+
+// A raw read-only connection with the functions the translated statements call.
+inline sqlite3* openRawWithFunctions(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    db::jetsql::registerFunctions(db);
+    return db;
+}
+
+struct RowsRead {
+    long rows = 0, bytes = 0;
+};
+
+// Every row of the statement stepped raw, every column read as text.
+inline RowsRead readEveryRow(sqlite3* db, const std::string& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    RowsRead r;
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++r.rows;
+        for (int c = 0; c < n; ++c)
+            r.bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
+    }
+    sqlite3_finalize(st);
+    return r;
 }
 
 // RUVIDADI_BENCH_KEEP=1 leaves the banks behind, to look at their query plans.

@@ -4,8 +4,6 @@
 
 #include "core/globals.h"
 #include "core/systemfiles.h"
-#include "platform/db/detail/connection.h"
-#include "platform/db/detail/jetsql.h"
 #include "platform/db/engine.h"
 #include "platform/ui/flexgrid.h"
 #include "results/frmresul.h"
@@ -34,6 +32,7 @@ const QString password = QStringLiteral("bench-owner");
 using benchsupport::exec;
 using benchsupport::fastest;
 using benchsupport::residentMiB;
+using benchsupport::translated;
 
 // Only what the list joins: 5 disciplines of 10 tests (two rating level names), 40 groups of 100
 // examinees whose family names repeat across groups and differ in case, ё/е and hyphens, the four
@@ -58,34 +57,13 @@ core::SystemFiles makeBank(const QString& dir, int attempts)
     return f;
 }
 
-// The SQLite text the engine runs for a statement, for the raw side to run the same.
-std::string translated(const QString& path, const QString& jet)
-{
-    db::Connection::Options o;
-    o.readOnly = true;
-    o.user = core::ownerAccount;
-    auto c = db::Connection::open(path, o);
-    return c->translate(jet).sql.toStdString();
-}
-
 // Every row of the statement stepped raw, every column read as text; the row count.
 long rawRows(const QString& path, const std::string& sql)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    db::jetsql::registerFunctions(db);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-    long rows = 0, bytes = 0;
-    const int n = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < n; ++c)
-            bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
-    }
-    sqlite3_finalize(st);
+    sqlite3* db = benchsupport::openRawWithFunctions(path);
+    const benchsupport::RowsRead r = benchsupport::readEveryRow(db, sql);
     sqlite3_close(db);
-    return rows + (bytes < 0 ? 1 : 0);
+    return r.rows + (r.bytes < 0 ? 1 : 0);
 }
 
 struct Figures {

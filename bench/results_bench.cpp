@@ -4,8 +4,6 @@
 
 #include "core/globals.h"
 #include "core/systemfiles.h"
-#include "platform/db/detail/connection.h"
-#include "platform/db/detail/jetsql.h"
 #include "platform/db/engine.h"
 #include "results/frmapp_answers.h"
 #include "results/frmresul.h"
@@ -109,23 +107,8 @@ Banks& banks()
     return b;
 }
 
-// The SQLite text the engine runs for a statement, for the raw side to run the same.
-std::string translated(const QString& path, const QString& jet)
-{
-    db::Connection::Options o;
-    o.readOnly = true;
-    o.user = core::ownerAccount;
-    auto c = db::Connection::open(path, o);
-    return c->translate(jet).sql.toStdString();
-}
-
-sqlite3* openRawReadOnly(const QString& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    db::jetsql::registerFunctions(db);
-    return db;
-}
+using benchsupport::openRawWithFunctions;
+using benchsupport::translated;
 
 // Two values of criterion k (-1: two values of every criterion).
 results::CriterionLists twoValues(int k)
@@ -163,7 +146,7 @@ void engineCount(benchmark::State& state, int k)
 void rawCount(benchmark::State& state, int k)
 {
     const std::string sql = translated(banks().big.main, results::buildSearch(twoValues(k < 7 ? k : -1)).countsql);
-    sqlite3* db = openRawReadOnly(banks().big.main);
+    sqlite3* db = openRawWithFunctions(banks().big.main);
     qint64 n = 0;
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
@@ -208,20 +191,11 @@ void engineList(benchmark::State& state)
 void rawList(benchmark::State& state)
 {
     const std::string sql = translated(banks().mid.main, listSql());
-    sqlite3* db = openRawReadOnly(banks().mid.main);
+    sqlite3* db = openRawWithFunctions(banks().mid.main);
     for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-        qint64 rows = 0, bytes = 0;
-        const int n = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < n; ++c)
-                bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
-        }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(bytes);
-        if (rows != listAttempts)
+        const benchsupport::RowsRead r = benchsupport::readEveryRow(db, sql);
+        benchmark::DoNotOptimize(r.bytes);
+        if (r.rows != listAttempts)
             state.SkipWithError("wrong row count");
     }
     sqlite3_close(db);
@@ -281,8 +255,8 @@ void rawAppeal(benchmark::State& state)
         return rows;
     };
     for (auto _ : state) {
-        sqlite3* m = openRawReadOnly(banks().mid.main);
-        sqlite3* a = openRawReadOnly(banks().mid.answers);
+        sqlite3* m = openRawWithFunctions(banks().mid.main);
+        sqlite3* a = openRawWithFunctions(banks().mid.answers);
         all(m, header);
         all(m, questions);
         if (all(a, answers) != appealAnswers)
