@@ -11,6 +11,8 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/prompt.h"
 
+#include "benchbank.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -223,10 +225,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("ruvidadi-editor-bench-XXXXXX")));
     const core::SystemFiles files = core::createSystemFiles(dir.path(), password);
     fill(files);
-    db::Engine& e = db::Engine::instance();
-    e.setSystemDB(files.workgroup);
-    e.setDefaultUser(core::ownerAccount);
-    e.setDefaultPassword(password);
+    benchsupport::useAsOwner(files, password);
     core::Globals& g = core::globals();
     g.dsn = files.main;
     g.dsn1 = files.answers;

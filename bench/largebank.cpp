@@ -1,5 +1,6 @@
 #include "largebank.h"
 
+#include "benchbank.h"
 #include "platform/db/engine.h"
 #include "rawsqlite.h"
 
@@ -27,8 +28,7 @@ void makeMain(const core::SystemFiles& f, int attempts)
     exec(m, "INSERT INTO disciplini(disciplina) VALUES ('Физика')");
     exec(m, "INSERT INTO scenarii(scenario, disciplinaid, tipcon, msgzagolovok1, msgzagolovok2) VALUES ('Механика', "
             "1, 0, 'низкий', 'средний')");
-    exec(m, "INSERT INTO prertext(prerivan, text) VALUES (0, 'Тестирование не завершено'), (1, 'Тестирование "
-            "завершено'), (2, 'Прервано по времени'), (3, 'Прервано преподавателем')");
+    addStatusTexts(m);
     for (int g = 1; g <= LargeBank::groups; ++g)
         exec(m, "INSERT INTO groupi(groupname) VALUES ('Группа " + std::to_string(g) + "')");
     sqlite3_stmt* st = nullptr;
@@ -55,19 +55,17 @@ void makeMain(const core::SystemFiles& f, int attempts)
                        "procent, ocenka, zachet, scentipcon, prerivan, ncomputer) VALUES (?1, 1, ?2, ?3, ?4, 20, ?5, "
                        "?6, ?7, 'зачет', 0, 1, 'КЛАСС1-01')",
                        -1, &st, nullptr);
-    char day[32], start[32], end[32];
+    char day[32];
     for (int i = 1; i <= attempts; ++i) {
         const int d = (i / 500) % 3000; // some 500 attempts a day, over years
         const int year = 2016 + d / 336, month = 1 + d % 336 / 28, dom = 1 + d % 28;
         std::snprintf(day, sizeof day, "%04d-%02d-%02d 00:00:00", year, month, dom);
-        const int mm = 8 * 60 + (i / classSize * 7) % 600;
-        std::snprintf(start, sizeof start, "1899-12-30 %02d:%02d:00", mm / 60, mm % 60);
-        std::snprintf(end, sizeof end, "1899-12-30 %02d:%02d:30", (mm + 25) / 60 % 24, (mm + 25) % 60);
+        const AttemptTimes t(8 * 60 + (i / classSize * 7) % 600);
         const int right = (i * 13) % 21;
         sqlite3_bind_int(st, 1, 1 + (i * 37) % LargeBank::examinees);
         sqlite3_bind_text(st, 2, day, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 3, start, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 4, end, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, t.start, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 4, t.end, -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(st, 5, right);
         sqlite3_bind_double(st, 6, right * 100.0 / 20);
         sqlite3_bind_int(st, 7, 2 + right / 6);
@@ -139,10 +137,7 @@ LargeBank largeBank(int attempts)
     } else {
         bank.files = core::systemFilesIn(dir);
     }
-    db::Engine& e = db::Engine::instance();
-    e.setSystemDB(bank.files.workgroup);
-    e.setDefaultUser(core::ownerAccount);
-    e.setDefaultPassword(bank.password);
+    useAsOwner(bank.files, bank.password);
     return bank;
 }
 

@@ -4,8 +4,6 @@
 
 #include "core/globals.h"
 #include "core/systemfiles.h"
-#include "platform/db/detail/connection.h"
-#include "platform/db/detail/jetsql.h"
 #include "platform/db/engine.h"
 #include "platform/ui/busy.h"
 #include "platform/ui/flexgrid.h"
@@ -13,6 +11,7 @@
 #include "results/frmresul_text.h"
 #include "results/querybuilder.h"
 
+#include "benchbank.h"
 #include "rawsqlite.h"
 
 #include <sqlite3.h>
@@ -33,16 +32,8 @@ const QString password = QStringLiteral("bench-owner");
 
 using benchsupport::exec;
 using benchsupport::fastest;
-
-// Resident memory in MiB, now.
-double residentMiB()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
-}
+using benchsupport::residentMiB;
+using benchsupport::translated;
 
 // Only what the list joins: 5 disciplines of 10 tests (two rating level names), 40 groups of 100
 // examinees whose family names repeat across groups and differ in case, ё/е and hyphens, the four
@@ -52,11 +43,7 @@ core::SystemFiles makeBank(const QString& dir, int attempts)
     const core::SystemFiles f = core::createSystemFiles(dir, password);
     sqlite3* db = benchsupport::openRaw(f.main, false);
     exec(db, "BEGIN");
-    for (int d = 1; d <= 5; ++d)
-        exec(db, "INSERT INTO disciplini(disciplina) VALUES ('Дисциплина " + std::to_string(d) + "')");
-    for (int s = 1; s <= 50; ++s)
-        exec(db, "INSERT INTO scenarii(scenario, disciplinaid, tipcon, msgzagolovok1, msgzagolovok2) VALUES ('Тест " +
-                     std::to_string(s) + "', " + std::to_string(1 + (s - 1) / 10) + ", 0, 'низкий', 'средний')");
+    benchsupport::addFiftyTests(db);
     for (int g = 1; g <= 40; ++g)
         exec(db, "INSERT INTO groupi(groupname) VALUES ('" + std::string(g % 2 ? "Группа " : "группа-") +
                      std::to_string(g) + "')");
@@ -64,68 +51,20 @@ core::SystemFiles makeBank(const QString& dir, int attempts)
     for (int u = 1; u <= 4000; ++u)
         exec(db, "INSERT INTO polsovateli(groupid, family, name, otche, parol) VALUES (" + std::to_string(1 + u % 40) +
                      ", '" + stems[u % 7] + " " + std::to_string(u % 300) + "', 'Имя', 'Отчество', 'x')");
-    exec(db, "INSERT INTO prertext(prerivan, text) VALUES (0, 'Тестирование не завершено'), (1, 'Тестирование "
-             "завершено'), (2, 'Прервано по времени'), (3, 'Прервано преподавателем')");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO oprosi(polsovatelid, scenarioid, datebegin, timebegin, timeend, nvopr, npravil, "
-                       "procent, ocenka, zachet, scentipcon, prerivan, ncomputer) VALUES (?1, ?2, ?3, ?4, ?5, 20, ?6, "
-                       "?7, ?8, 'зачет', ?9, ?10, 'КЛАСС1-01')",
-                       -1, &st, nullptr);
-    char day[32], start[32], end[32];
-    for (int i = 1; i <= attempts; ++i) {
-        const int d = (i * 37) % 120;
-        std::snprintf(day, sizeof day, "2024-%02d-%02d 00:00:00", 1 + d / 28, 1 + d % 28);
-        const int m = 8 * 60 + (i * 7) % 600;
-        std::snprintf(start, sizeof start, "1899-12-30 %02d:%02d:00", m / 60, m % 60);
-        std::snprintf(end, sizeof end, "1899-12-30 %02d:%02d:30", (m + 25) / 60 % 24, (m + 25) % 60);
-        sqlite3_bind_int(st, 1, 1 + (i * 7919) % 4000);
-        sqlite3_bind_int(st, 2, 1 + i % 50);
-        sqlite3_bind_text(st, 3, day, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 4, start, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 5, end, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 6, i % 21);
-        sqlite3_bind_double(st, 7, (i % 21) * 100.0 / 20);
-        sqlite3_bind_int(st, 8, 2 + i % 4);
-        sqlite3_bind_int(st, 9, i % 5);
-        sqlite3_bind_int(st, 10, i % 4);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
+    benchsupport::addStatusTexts(db);
+    benchsupport::addAttempts(db, attempts, 4000, 37, 7919);
     exec(db, "COMMIT");
     sqlite3_close(db);
     return f;
 }
 
-// The SQLite text the engine runs for a statement, for the raw side to run the same.
-std::string translated(const QString& path, const QString& jet)
-{
-    db::Connection::Options o;
-    o.readOnly = true;
-    o.user = core::ownerAccount;
-    auto c = db::Connection::open(path, o);
-    return c->translate(jet).sql.toStdString();
-}
-
 // Every row of the statement stepped raw, every column read as text; the row count.
 long rawRows(const QString& path, const std::string& sql)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    db::jetsql::registerFunctions(db);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-    long rows = 0, bytes = 0;
-    const int n = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < n; ++c)
-            bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
-    }
-    sqlite3_finalize(st);
+    sqlite3* db = benchsupport::openRawWithFunctions(path);
+    const benchsupport::RowsRead r = benchsupport::readEveryRow(db, sql);
     sqlite3_close(db);
-    return rows + (bytes < 0 ? 1 : 0);
+    return r.rows + (r.bytes < 0 ? 1 : 0);
 }
 
 struct Figures {
@@ -141,10 +80,7 @@ Figures measure(const QString& dir, int attempts, int rounds)
     std::printf("Making the bank of %d attempts...\n", attempts);
     std::fflush(stdout);
     const core::SystemFiles files = makeBank(dir, attempts);
-    db::Engine& e = db::Engine::instance();
-    e.setSystemDB(files.workgroup);
-    e.setDefaultUser(core::ownerAccount);
-    e.setDefaultPassword(password);
+    benchsupport::useAsOwner(files, password);
     core::Globals& g = core::globals();
     g.dsn = files.main;
     g.dsn1 = files.answers;
@@ -235,11 +171,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("ruvidadi-resul-bench-XXXXXX")));
-    // RUVIDADI_BENCH_KEEP=1 leaves the banks behind, to look at their query plans.
-    if (qEnvironmentVariableIsSet("RUVIDADI_BENCH_KEEP")) {
-        dir.setAutoRemove(false);
-        std::printf("Banks kept in %s\n", qPrintable(dir.path()));
-    }
+    benchsupport::keepBanksWhenAsked(dir);
     std::vector<Figures> all;
     // RUVIDADI_BENCH_MAX limits the largest bank (for a quick look).
     const int most =

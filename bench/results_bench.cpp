@@ -4,13 +4,13 @@
 
 #include "core/globals.h"
 #include "core/systemfiles.h"
-#include "platform/db/detail/connection.h"
-#include "platform/db/detail/jetsql.h"
 #include "platform/db/engine.h"
 #include "results/frmapp_answers.h"
 #include "results/frmresul.h"
 #include "results/frmresul_text.h"
 #include "results/querybuilder.h"
+
+#include "benchbank.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -54,50 +54,19 @@ core::SystemFiles makeBank(const QString& dir, int attempts)
     const core::SystemFiles f = core::createSystemFiles(dir, password);
     sqlite3* db = openRaw(f.main);
     exec(db, "BEGIN");
-    for (int d = 1; d <= 5; ++d)
-        exec(db, "INSERT INTO disciplini(disciplina) VALUES ('Дисциплина " + std::to_string(d) + "')");
-    for (int s = 1; s <= 50; ++s)
-        exec(db, "INSERT INTO scenarii(scenario, disciplinaid, tipcon, msgzagolovok1, msgzagolovok2) VALUES ('Тест " +
-                     std::to_string(s) + "', " + std::to_string(1 + (s - 1) / 10) + ", 0, 'низкий', 'средний')");
+    benchsupport::addFiftyTests(db);
     for (int g = 1; g <= 40; ++g)
         exec(db, "INSERT INTO groupi(groupname) VALUES ('Группа " + std::to_string(g) + "')");
     for (int u = 1; u <= 4000; ++u)
         exec(db, "INSERT INTO polsovateli(groupid, family, name, otche, parol) VALUES (" + std::to_string(1 + u % 40) +
                      ", 'Фамилия " + std::to_string(u % 1000) + "', 'Имя', 'Отчество', 'x')");
-    exec(db, "INSERT INTO prertext(prerivan, text) VALUES (0, 'Тестирование не завершено'), (1, 'Тестирование "
-             "завершено'), (2, 'Прервано по времени'), (3, 'Прервано преподавателем')");
+    benchsupport::addStatusTexts(db);
     for (int q = 1; q <= appealAnswers; ++q)
         exec(db, "INSERT INTO voprosi(vopros, tipotvet, heightvopr, numvopr, pometka, scenarioid, tipvopros) VALUES "
                  "('Вопрос " +
                      std::to_string(q) + "', " + std::to_string(1 + q % 5) + ", 1, " + std::to_string(q) +
                      ", 0, 1, 0)");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO oprosi(polsovatelid, scenarioid, datebegin, timebegin, timeend, nvopr, npravil, "
-                       "procent, ocenka, zachet, scentipcon, prerivan, ncomputer) VALUES (?1, ?2, ?3, ?4, ?5, 20, ?6, "
-                       "?7, ?8, 'зачет', ?9, ?10, 'КЛАСС1-01')",
-                       -1, &st, nullptr);
-    char day[32], start[32], end[32];
-    for (int i = 1; i <= attempts; ++i) {
-        const int d = i % 120;
-        std::snprintf(day, sizeof day, "2024-%02d-%02d 00:00:00", 1 + d / 28, 1 + d % 28);
-        const int m = 8 * 60 + (i * 7) % 600;
-        std::snprintf(start, sizeof start, "1899-12-30 %02d:%02d:00", m / 60, m % 60);
-        std::snprintf(end, sizeof end, "1899-12-30 %02d:%02d:30", (m + 25) / 60 % 24, (m + 25) % 60);
-        sqlite3_bind_int(st, 1, 1 + i % 4000);
-        sqlite3_bind_int(st, 2, 1 + i % 50);
-        sqlite3_bind_text(st, 3, day, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 4, start, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 5, end, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 6, i % 21);
-        sqlite3_bind_double(st, 7, (i % 21) * 100.0 / 20);
-        sqlite3_bind_int(st, 8, 2 + i % 4);
-        sqlite3_bind_int(st, 9, i % 5);
-        sqlite3_bind_int(st, 10, i % 4);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
+    benchsupport::addAttempts(db, attempts, 4000, 1, 1);
     // The appeal's attempt is of the test with the questions, under the rating scheme.
     exec(db, "UPDATE oprosi SET scenarioid=1, scentipcon=2 WHERE oprosid=" + std::to_string(appealId));
     exec(db, "COMMIT");
@@ -127,15 +96,8 @@ struct Banks {
 
     Banks()
     {
-        // RUVIDADI_BENCH_KEEP=1 leaves the banks behind, to look at their query plans.
-        if (qEnvironmentVariableIsSet("RUVIDADI_BENCH_KEEP")) {
-            dir.setAutoRemove(false);
-            std::printf("Banks kept in %s\n", qPrintable(dir.path()));
-        }
-        db::Engine& e = db::Engine::instance();
-        e.setSystemDB(big.workgroup);
-        e.setDefaultUser(core::ownerAccount);
-        e.setDefaultPassword(password);
+        benchsupport::keepBanksWhenAsked(dir);
+        benchsupport::useAsOwner(big, password);
     }
 };
 
@@ -145,23 +107,8 @@ Banks& banks()
     return b;
 }
 
-// The SQLite text the engine runs for a statement, for the raw side to run the same.
-std::string translated(const QString& path, const QString& jet)
-{
-    db::Connection::Options o;
-    o.readOnly = true;
-    o.user = core::ownerAccount;
-    auto c = db::Connection::open(path, o);
-    return c->translate(jet).sql.toStdString();
-}
-
-sqlite3* openRawReadOnly(const QString& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    db::jetsql::registerFunctions(db);
-    return db;
-}
+using benchsupport::openRawWithFunctions;
+using benchsupport::translated;
 
 // Two values of criterion k (-1: two values of every criterion).
 results::CriterionLists twoValues(int k)
@@ -199,7 +146,7 @@ void engineCount(benchmark::State& state, int k)
 void rawCount(benchmark::State& state, int k)
 {
     const std::string sql = translated(banks().big.main, results::buildSearch(twoValues(k < 7 ? k : -1)).countsql);
-    sqlite3* db = openRawReadOnly(banks().big.main);
+    sqlite3* db = openRawWithFunctions(banks().big.main);
     qint64 n = 0;
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
@@ -244,20 +191,11 @@ void engineList(benchmark::State& state)
 void rawList(benchmark::State& state)
 {
     const std::string sql = translated(banks().mid.main, listSql());
-    sqlite3* db = openRawReadOnly(banks().mid.main);
+    sqlite3* db = openRawWithFunctions(banks().mid.main);
     for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-        qint64 rows = 0, bytes = 0;
-        const int n = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < n; ++c)
-                bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
-        }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(bytes);
-        if (rows != listAttempts)
+        const benchsupport::RowsRead r = benchsupport::readEveryRow(db, sql);
+        benchmark::DoNotOptimize(r.bytes);
+        if (r.rows != listAttempts)
             state.SkipWithError("wrong row count");
     }
     sqlite3_close(db);
@@ -317,8 +255,8 @@ void rawAppeal(benchmark::State& state)
         return rows;
     };
     for (auto _ : state) {
-        sqlite3* m = openRawReadOnly(banks().mid.main);
-        sqlite3* a = openRawReadOnly(banks().mid.answers);
+        sqlite3* m = openRawWithFunctions(banks().mid.main);
+        sqlite3* a = openRawWithFunctions(banks().mid.answers);
         all(m, header);
         all(m, questions);
         if (all(a, answers) != appealAnswers)

@@ -231,6 +231,21 @@ void row(const char* what, int size, double engine, double raw, const char* targ
     std::fflush(stdout);
 }
 
+// The raw and the engine's connections closed and the program's paths set to the bank, so that a
+// window opens the bank on its own, as in the program.
+void handOverToWindows(sqlite3* rawMain, sqlite3* rawAnswers, std::unique_ptr<db::Database>& mainDb,
+                       std::unique_ptr<db::Database>& answersDb, const core::SystemFiles& files)
+{
+    sqlite3_close(rawMain);
+    sqlite3_close(rawAnswers);
+    mainDb.reset();
+    answersDb.reset();
+    core::Globals& g = core::globals();
+    g.dsn = files.main;
+    g.dsn1 = files.answers;
+    g.dbstarted = 1;
+}
+
 // The statistics and the attempt selection on the large bank, for 10,000, 100,000 and 1,000,000
 // chosen attempts spread over the file.
 int largeBankMain(int argc, char** argv, int attempts)
@@ -334,18 +349,12 @@ int largeBankMain(int argc, char** argv, int attempts)
             [&] { checksum += long(results::computeStatistics(*mainDb, *answersDb, 1, chosen).records.size()); });
         row("statistics, consecutive attempts, vs raw's best", 10000, engineStat, rawStat, "(target <= 100 ms)");
     }
-    sqlite3_close(rawMain);
-    sqlite3_close(rawAnswers_);
-    mainDb.reset();
-    answersDb.reset();
 
     // The window on the same bank: opening it (the groups with attempts, the first group's
     // attempts), "Добавить все" of that group with the chosen grid filled once, "Удалить" of one
     // of them, and "Статистика" over the group, each from the click to its end.
+    handOverToWindows(rawMain, rawAnswers_, mainDb, answersDb, bank.files);
     core::Globals& g = core::globals();
-    g.dsn = bank.files.main;
-    g.dsn1 = bank.files.answers;
-    g.dbstarted = 1;
     g.curscenarioid = benchsupport::LargeBank::scenarioid;
     {
         results::frmstat stat;
@@ -447,16 +456,9 @@ int main(int argc, char** argv)
             sqlite3_finalize(st);
         }
     });
-    sqlite3_close(rawMain);
-    sqlite3_close(rawAnswers);
-    mainDb.reset();
-    answersDb.reset();
 
     // The monitor window's whole fill: the reads, the grid cells and the yield after each row.
-    core::Globals& g = core::globals();
-    g.dsn = bank.files.main;
-    g.dsn1 = bank.files.answers;
-    g.dbstarted = 1;
+    handOverToWindows(rawMain, rawAnswers, mainDb, answersDb, bank.files);
     double monitorWindow = 0;
     {
         results::frmmonit monitor;
@@ -468,7 +470,7 @@ int main(int argc, char** argv)
 
     // The statistics window: all attempts of the one group chosen by "Добавить все", then
     // "Статистика" from the click to the filled grid and the question view of row 1.
-    g.curscenarioid = 1;
+    core::globals().curscenarioid = 1;
     double statWindow = 0;
     qint32 statRows = 0;
     {

@@ -7,7 +7,6 @@
 #include "support/windowinput.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -77,11 +76,7 @@ class tst_frmpols : public QObject
     std::unique_ptr<Bank> bank;
 
     void exec(const QString& sql) { bank->main()->execute(sql); }
-    qint32 addGroup(const QString& name)
-    {
-        exec(QStringLiteral("insert into groupi(groupname) values ('%1')").arg(name));
-        return bank->value(QStringLiteral("select max(groupid) as m from groupi"), QStringLiteral("m")).toLong();
-    }
+    qint32 addGroup(const QString& name) { return accesstest::addGroup(*bank, name); }
     void addUser(qint32 groupid, const QString& family, const QString& name = {}, const QString& parol = {})
     {
         exec(QStringLiteral("insert into polsovateli(groupid, family, name, otche, parol) values (%1, '%2', '%3', '', "
@@ -470,10 +465,7 @@ class tst_frmpols : public QObject
         w->resize(1024, 700);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QVERIFY(w->grab().save(QDir::temp().filePath(QStringLiteral("frmpols.png"))));
-        for (QLabel* l : w->findChildren<QLabel*>())
-            QVERIFY2(l->sizeHint().width() <= l->width(), qPrintable(l->objectName()));
-        for (QPushButton* b : w->findChildren<QPushButton*>())
-            QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(b->objectName()));
+        accesstest::verifyNothingCutOff(w);
     }
 };
 

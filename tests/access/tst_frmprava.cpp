@@ -97,11 +97,7 @@ class tst_frmprava : public QObject
     qint32 test = 0;
 
     void exec(const QString& sql) { bank->main()->execute(sql); }
-    qint32 addGroup(const QString& name)
-    {
-        exec(QStringLiteral("insert into groupi(groupname) values ('%1')").arg(name));
-        return bank->value(QStringLiteral("select max(groupid) as m from groupi"), QStringLiteral("m")).toLong();
-    }
+    qint32 addGroup(const QString& name) { return accesstest::addGroup(*bank, name); }
     void setRow(qint32 groupid, const QDateTime& d1, const QDateTime& d2)
     {
         exec(QStringLiteral("insert into prava_scen(groupid, scenarioid, date1, date2) values (%1, %2, '%3', '%4')")
@@ -444,10 +440,7 @@ class tst_frmprava : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QVERIFY(press(w, QStringLiteral("cmdpravaopen")));
         QVERIFY(w->grab().save(QDir::temp().filePath(QStringLiteral("frmprava.png"))));
-        for (QLabel* l : w->findChildren<QLabel*>())
-            QVERIFY2(l->sizeHint().width() <= l->width(), qPrintable(l->objectName()));
-        for (QPushButton* b : w->findChildren<QPushButton*>())
-            QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(b->objectName()));
+        accesstest::verifyNothingCutOff(w);
     }
 };
 

@@ -267,6 +267,31 @@ class Bank
     core::SystemFiles files_;
 };
 
+// A fresh bank and scripted prompts for each test, with the catalogue the shell and enabling
+// tests start from: "Физика" with "Механика" and "Оптика", "алгебра" with "Уравнения".
+struct CatalogueFixture {
+    std::unique_ptr<Bank> bank;
+    std::unique_ptr<ui::ScopedPrompt> prompt;
+    qint32 physics = 0, algebra = 0;
+    qint32 mechanics = 0, optics = 0, equations = 0;
+
+    void startWithCatalogue()
+    {
+        bank = std::make_unique<Bank>();
+        prompt = std::make_unique<ui::ScopedPrompt>();
+        physics = bank->addDiscipline(QStringLiteral("Физика"));
+        algebra = bank->addDiscipline(QStringLiteral("алгебра"));
+        mechanics = bank->addTest(physics, QStringLiteral("Механика"));
+        optics = bank->addTest(physics, QStringLiteral("Оптика"));
+        equations = bank->addTest(algebra, QStringLiteral("Уравнения"));
+    }
+    void finish()
+    {
+        prompt.reset();
+        bank.reset();
+    }
+};
+
 // Acting as a user: only what is shown and enabled can be used.
 
 inline core::frmmenu* openMenu()

@@ -15,16 +15,11 @@
 
 using namespace frmmenutest;
 
-class tst_frmmenu : public QObject
+class tst_frmmenu : public QObject, CatalogueFixture
 {
     Q_OBJECT
 
   private:
-    std::unique_ptr<Bank> bank;
-    std::unique_ptr<ui::ScopedPrompt> prompt;
-    qint32 physics = 0, algebra = 0;
-    qint32 mechanics = 0, optics = 0, equations = 0;
-
     // A window in each situation of the enabling table.
     core::frmmenu* situation(const QString& which)
     {
@@ -45,21 +40,11 @@ class tst_frmmenu : public QObject
   private slots:
     void init()
     {
-        bank = std::make_unique<Bank>();
-        prompt = std::make_unique<ui::ScopedPrompt>();
-        physics = bank->addDiscipline(QStringLiteral("Физика"));
-        algebra = bank->addDiscipline(QStringLiteral("алгебра"));
-        mechanics = bank->addTest(physics, QStringLiteral("Механика"));
-        optics = bank->addTest(physics, QStringLiteral("Оптика"));
-        equations = bank->addTest(algebra, QStringLiteral("Уравнения"));
+        startWithCatalogue();
         bank->addQuestion(optics, true);
         bank->addQuestion(optics, false);
     }
-    void cleanup()
-    {
-        prompt.reset();
-        bank.reset();
-    }
+    void cleanup() { finish(); }
 
     void windowOpensMaximizedWithItsCaption()
     {

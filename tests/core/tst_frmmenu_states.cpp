@@ -68,15 +68,11 @@ const std::map<QString, Enabling>& enablingTable()
 
 } // namespace
 
-class tst_frmmenu_states : public QObject
+class tst_frmmenu_states : public QObject, CatalogueFixture
 {
     Q_OBJECT
 
   private:
-    std::unique_ptr<Bank> bank;
-    std::unique_ptr<ui::ScopedPrompt> prompt;
-    qint32 physics = 0, algebra = 0, optics = 0;
-
     void makeCurrent(qint32 disciplinaid, qint32 scenarioid)
     {
         core::globals().curdisciplinaid = disciplinaid;
@@ -269,20 +265,10 @@ class tst_frmmenu_states : public QObject
   private slots:
     void init()
     {
-        bank = std::make_unique<Bank>();
-        prompt = std::make_unique<ui::ScopedPrompt>();
-        physics = bank->addDiscipline(QStringLiteral("Физика"));
-        algebra = bank->addDiscipline(QStringLiteral("алгебра"));
-        bank->addDiscipline(QStringLiteral("Химия"));
-        bank->addTest(physics, QStringLiteral("Механика"));
-        optics = bank->addTest(physics, QStringLiteral("Оптика"));
-        bank->addTest(algebra, QStringLiteral("Уравнения"));
+        startWithCatalogue();
+        bank->addDiscipline(QStringLiteral("Химия")); // a discipline without tests
     }
-    void cleanup()
-    {
-        prompt.reset();
-        bank.reset();
-    }
+    void cleanup() { finish(); }
 
     void enablingFollowsTheSituation_data()
     {

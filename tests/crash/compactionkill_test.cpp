@@ -7,7 +7,8 @@
 #include "interchange/interchangefixture.h"
 #include "support/killvfs.h"
 
-#include <QCoreApplication>
+#include "childprocess.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <csignal>
@@ -56,15 +57,10 @@ struct Child {
 
 std::unique_ptr<QProcess> startChild(const QString& folder, const Point& p)
 {
-    auto c = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("RUVIDADI_KILL_DIR"), folder);
-    env.insert(QStringLiteral("RUVIDADI_KILL_IO"), QString::number(p.io));
-    env.insert(QStringLiteral("RUVIDADI_KILL_STEP"), QString::number(p.step));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    c->setProcessEnvironment(env);
-    c->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CompactionKillChild.Run")});
-    return c;
+    return testsupport::startThisProgram(QStringLiteral("CompactionKillChild.Run"),
+                                         {{QStringLiteral("RUVIDADI_KILL_DIR"), folder},
+                                          {QStringLiteral("RUVIDADI_KILL_IO"), QString::number(p.io)},
+                                          {QStringLiteral("RUVIDADI_KILL_STEP"), QString::number(p.step)}});
 }
 
 struct Mode {

@@ -259,25 +259,36 @@ TEST(StatisticsGrid, RowCellsAndHeaders)
 class StatisticsOnBank : public ::testing::Test
 {
   protected:
+    // An examinee's attempts at "Механика", whose questions bear the numbers given, beside
+    // "Оптика" with a question of its own.
+    struct Mechanics {
+        qint32 user = 0, test = 0, other = 0, qOther = 0;
+        std::vector<qint32> questions, attempts;
+    };
+    Mechanics mechanics(std::initializer_list<qint32> numbers, int attempts)
+    {
+        Mechanics m;
+        m.user = bank.addUser(bank.addGroup(QStringLiteral("Г-1")), QStringLiteral("Смирнов"));
+        m.test = bank.addTest(QStringLiteral("Механика"));
+        m.other = bank.addTest(QStringLiteral("Оптика"));
+        for (const qint32 n : numbers)
+            m.questions.push_back(bank.addQuestion(m.test, n));
+        m.qOther = bank.addQuestion(m.other, 1);
+        for (int i = 0; i < attempts; ++i)
+            m.attempts.push_back(bank.addAttempt(m.user, m.test));
+        return m;
+    }
+
     statstest::Bank bank;
 };
 
 TEST_F(StatisticsOnBank, SmallFixtureWorkedOutByHand)
 {
-    const qint32 group = bank.addGroup(QStringLiteral("Г-1"));
-    const qint32 user = bank.addUser(group, QStringLiteral("Смирнов"));
-    const qint32 test = bank.addTest(QStringLiteral("Механика"));
-    const qint32 other = bank.addTest(QStringLiteral("Оптика"));
-    const qint32 qa = bank.addQuestion(test, 2);
-    const qint32 qb = bank.addQuestion(test, 1);
-    const qint32 qc = bank.addQuestion(test, 2);
-    const qint32 qd = bank.addQuestion(test, 3);
-    const qint32 qe = bank.addQuestion(test, 4);
-    const qint32 qOther = bank.addQuestion(other, 1);
-    const qint32 o1 = bank.addAttempt(user, test);
-    const qint32 o2 = bank.addAttempt(user, test);
-    const qint32 o3 = bank.addAttempt(user, test);
-    const qint32 o4 = bank.addAttempt(user, test);
+    const Mechanics b = mechanics({2, 1, 2, 3, 4}, 4);
+    const qint32 test = b.test, qOther = b.qOther;
+    const qint32 qa = b.questions[0], qb = b.questions[1], qc = b.questions[2], qd = b.questions[3],
+                 qe = b.questions[4];
+    const qint32 o1 = b.attempts[0], o2 = b.attempts[1], o3 = b.attempts[2], o4 = b.attempts[3];
     using V = db::Value;
     for (auto [q, itog] :
          std::initializer_list<std::pair<qint32, V>>{{qa, V(1)}, {qb, V(1)}, {qc, V(0)}, {qd, V(1)}, {qe, V(5)}})
@@ -333,17 +344,10 @@ std::vector<ItemStatistics> statisticsInOneRead(db::Database& m, db::Database& a
 // read of the whole selection.
 TEST_F(StatisticsOnBank, ReadsByPartsAndTheWholeFileGiveTheRecordsOfOneRead)
 {
-    const qint32 user = bank.addUser(bank.addGroup(QStringLiteral("Г-1")), QStringLiteral("Смирнов"));
-    const qint32 test = bank.addTest(QStringLiteral("Механика"));
-    const qint32 other = bank.addTest(QStringLiteral("Оптика"));
-    const qint32 qa = bank.addQuestion(test, 2);
-    const qint32 qb = bank.addQuestion(test, 1);
-    const qint32 qc = bank.addQuestion(test, 2);
-    const qint32 qd = bank.addQuestion(test, 3);
-    const qint32 qOther = bank.addQuestion(other, 1);
-    const qint32 o1 = bank.addAttempt(user, test);
-    const qint32 o2 = bank.addAttempt(user, test);
-    const qint32 notChosen = bank.addAttempt(user, test);
+    const Mechanics b = mechanics({2, 1, 2, 3}, 3);
+    const qint32 user = b.user, test = b.test, qOther = b.qOther;
+    const qint32 qa = b.questions[0], qb = b.questions[1], qc = b.questions[2], qd = b.questions[3];
+    const qint32 o1 = b.attempts[0], o2 = b.attempts[1], notChosen = b.attempts[2];
     using V = db::Value;
     // Attempts far apart, as in a bank of years, so that they fall into different reads.
     const qint32 late = 2600, later = 4100, notChosenLate = 3000;

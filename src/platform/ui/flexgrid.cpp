@@ -67,6 +67,18 @@ QString outOfRange(const char* what, int value, int limit)
     return QStringLiteral("%1 %2 outside the grid of %3").arg(QLatin1String(what)).arg(value).arg(limit);
 }
 
+// Which of the first `count` sections of `header` (the fixed ones), hidden ones left out, lies
+// under `pos` along it; -1 for none.
+int fixedSectionAt(const QHeaderView* header, int count, int pos)
+{
+    for (int i = 0; i < count; ++i) {
+        const int start = header->sectionPosition(i);
+        if (!header->isSectionHidden(i) && pos >= start && pos < start + header->sectionSize(i))
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 // The cells behind the grid. Texts sit row by row in one vector; colours and alignments, which few
@@ -697,22 +709,12 @@ int FlexGrid::fixedWidth() const
 
 int FlexGrid::fixedRowAt(int y) const
 {
-    for (int r = 0; r < fixedRows_; ++r) {
-        const int top = verticalHeader()->sectionPosition(r);
-        if (!isRowHidden(r) && y >= top && y < top + verticalHeader()->sectionSize(r))
-            return r;
-    }
-    return -1;
+    return fixedSectionAt(verticalHeader(), fixedRows_, y);
 }
 
 int FlexGrid::fixedColAt(int x) const
 {
-    for (int c = 0; c < fixedCols_; ++c) {
-        const int left = horizontalHeader()->sectionPosition(c);
-        if (!isColumnHidden(c) && x >= left && x < left + horizontalHeader()->sectionSize(c))
-            return c;
-    }
-    return -1;
+    return fixedSectionAt(horizontalHeader(), fixedCols_, x);
 }
 
 QRect FlexGrid::visualRect(const QModelIndex& index) const

@@ -7,8 +7,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 namespace accesstest
@@ -93,6 +95,22 @@ inline QStringList hiddenOf(const QWidget* window, const QStringList& names)
             out << name;
     }
     return sorted(out);
+}
+
+// A group of that name on the bank's main database; its id.
+inline qint32 addGroup(const frmmenutest::Bank& bank, const QString& name)
+{
+    bank.main()->execute(QStringLiteral("insert into groupi(groupname) values ('%1')").arg(name));
+    return bank.value(QStringLiteral("select max(groupid) as m from groupi"), QStringLiteral("m")).toLong();
+}
+
+// Every label and button of the window shows whole at the size it has.
+inline void verifyNothingCutOff(const QWidget* window)
+{
+    for (QLabel* l : window->findChildren<QLabel*>())
+        QVERIFY2(l->sizeHint().width() <= l->width(), qPrintable(l->objectName()));
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(b->objectName()));
 }
 
 } // namespace accesstest

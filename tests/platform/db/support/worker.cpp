@@ -1,23 +1,18 @@
 #include "worker.h"
 
-#include <QCoreApplication>
+#include "childprocess.h"
+
 #include <QElapsedTimer>
-#include <QProcessEnvironment>
 
 namespace dbtest
 {
 
 std::unique_ptr<QProcess> startWorker(const QString& role, const QString& dir, int durationMs)
 {
-    auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("RUVIDADI_DB_WORKER"), role);
-    env.insert(QStringLiteral("RUVIDADI_DB_WORKER_DIR"), dir);
-    env.insert(QStringLiteral("RUVIDADI_DB_WORKER_MS"), QString::number(durationMs));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p->setProcessEnvironment(env);
-    p->setProcessChannelMode(QProcess::SeparateChannels);
-    p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DbWorker.Run")});
+    auto p = testsupport::startThisProgram(QStringLiteral("DbWorker.Run"),
+                                           {{QStringLiteral("RUVIDADI_DB_WORKER"), role},
+                                            {QStringLiteral("RUVIDADI_DB_WORKER_DIR"), dir},
+                                            {QStringLiteral("RUVIDADI_DB_WORKER_MS"), QString::number(durationMs)}});
     p->waitForStarted();
     return p;
 }
