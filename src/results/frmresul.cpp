@@ -161,7 +161,9 @@ void frmresul::fillflx()
     flxresul->clear();
     flxresul->setCols(resulColumns);
     flxresul->setRows(1);
-    flxresul->setRedraw(false);
+    // Captioned before the read: a read that fails leaves the list empty under its captions.
+    for (int c = 0; c < resulColumns; ++c)
+        flxresul->setTextMatrix(0, c, resulHeaders()[size_t(c)]);
     resulcount_ = 0;
     // The set is read in the database's key order and ordered here: SQLite's sort of whole rows
     // under the collation took most of the time of a large list, and a change of order is then a
@@ -175,14 +177,16 @@ void frmresul::fillflx()
             order_ = std::make_unique<const ResulOrder>(*rsresul_);
         }
     });
+    flxresul->setRedraw(false);
     if (order_) {
         resulcount_ = rsresul_->recordCount();
-        flxresul->setRows(resulcount_ + 1);
         columns_ = std::make_unique<const ResulColumns>(*rsresul_);
     }
+    // The source is given while the grid holds the header row alone, so the rows added next
+    // take their texts from it and no empty text is made for each of their cells.
     arrange();
-    for (int c = 0; c < resulColumns; ++c)
-        flxresul->setTextMatrix(0, c, resulHeaders()[size_t(c)]);
+    if (order_)
+        flxresul->setRows(resulcount_ + 1);
     flxresul->setRedraw(true);
     resulview();
 }

@@ -496,6 +496,9 @@ class tst_frmresul : public QObject
         QCOMPARE(w->resulcount(), 0);
         QCOMPARE(grid()->rows(), 1);
         QVERIFY(!QGuiApplication::overrideCursor());
+        // The grid goes on painting, under its captions.
+        QVERIFY(grid()->updatesEnabled());
+        QCOMPARE(grid()->textMatrix(0, 1), resulHeaders()[1]);
     }
 
     void appealRightAfterAFillDoesNothing()
