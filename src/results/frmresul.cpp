@@ -320,10 +320,12 @@ void frmresul::mnufileexitClick()
 void frmresul::orderClick(QAction*)
 {
     // The item's tick was reversed by the menu itself. The attempts the last fill read are put in
-    // the new order without reading them again: on a large list that read takes seconds.
+    // the new order without reading them again, since on a large list that read takes seconds;
+    // once a station has recorded or finished an attempt since, the list is read again, so that
+    // the new order shows it.
     sqlclear();
     sqlorder();
-    if (!rsresul_) {
+    if (!rsresul_ || rsresul_->changedSinceRead()) {
         fillflx();
         return;
     }

@@ -36,6 +36,8 @@ namespace
 struct Data {
     std::vector<qint32> ids; // by the row they take in the first fill
     qint32 ratingTest = 0;
+    qint32 test = 0;
+    qint32 petrov = 0;
 };
 
 Data fill(Bank& bank)
@@ -52,6 +54,8 @@ Data fill(Bank& bank)
     const qint32 orlov = bank.user(g2, QStringLiteral("Орлов"));
     Data data;
     data.ratingTest = r;
+    data.test = t;
+    data.petrov = petrov;
     auto add = [&](qint32 user, qint32 test, QDate day, Value begin, Value end, Value procent, Value ocenka,
                    Value scentipcon, Value zachet, qint32 status) {
         Attempt a;
@@ -222,6 +226,24 @@ class tst_frmresul : public QObject
         QVERIFY(w->menuItem("mnuviewlarge")->isChecked());
         QCOMPARE(grid()->colWidth(6), 0);
         QVERIFY(grid()->colWidth(8) >= 555);
+    }
+
+    // An attempt recorded after the fill (by a station) is listed once the order changes; with
+    // nothing new the order is made from what was read.
+    void anOrderChosenAfterAStationWroteListsTheNewAttempt()
+    {
+        choose("mnuorderdate");
+        QCOMPARE(w->resulcount(), 5);
+        Attempt a;
+        a.polsovatelid = data.petrov;
+        a.scenarioid = data.test;
+        a.datebegin = Value::date(QDate(2024, 3, 7));
+        const qint32 added = bank->attempt(a);
+        choose("mnuorderdate");
+        QCOMPARE(w->resulcount(), 6);
+        const std::vector<qint32> ids = listedIds();
+        QCOMPARE(std::count(ids.begin(), ids.end(), added), 1);
+        QCOMPARE(ids.front(), data.ids[0]);
     }
 
     // The orders the window offers, as rows of a table: the items left unticked.

@@ -94,6 +94,9 @@ class Recordset
     QByteArray bookmark() const;
     void setBookmark(const QByteArray& bookmark);
     void requery();
+    // Whether the file has taken a change since the rows were read: a commit of another program,
+    // of another connection of this one, or through this set's own database.
+    bool changedSinceRead() const;
 
     int fieldCount() const;
     QString fieldName(int ordinal) const;

@@ -815,6 +815,12 @@ std::vector<std::vector<Value>> Recordset::getRows(int rows)
     return out;
 }
 
+bool Recordset::changedSinceRead() const
+{
+    d->live();
+    return d->c->currentStamp() != d->loadStamp;
+}
+
 bool Recordset::updatable() const
 {
     d->live();

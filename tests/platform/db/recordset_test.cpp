@@ -342,6 +342,28 @@ TEST_F(Recordsets, ASnapshotIsAStaticCopyWhileADynasetShowsWhatWasWritten)
     EXPECT_EQ(dyn->recordCount(), 2);
 }
 
+// A snapshot says whether its file has changed since it was read: through its own database,
+// through another connection of this program, and through another program.
+TEST_F(Recordsets, ASnapshotKnowsWhetherItsFileChangedSinceItWasRead)
+{
+    auto snap = groups(RecordsetType::Snapshot);
+    EXPECT_FALSE(snap->changedSinceRead());
+    snap->moveLast();
+    EXPECT_FALSE(snap->changedSinceRead());
+    maindb->execute(QStringLiteral("update groupi set groupname='Г' where groupname='В'"));
+    EXPECT_TRUE(snap->changedSinceRead());
+    snap->requery();
+    EXPECT_FALSE(snap->changedSinceRead());
+    openMain()->execute(QStringLiteral("update groupi set groupname='Д' where groupname='А'"));
+    EXPECT_TRUE(snap->changedSinceRead());
+    snap->requery();
+    {
+        RawFile raw(files.main, false);
+        raw.exec(QStringLiteral("UPDATE groupi SET groupname = 'Е' WHERE groupname = 'Б'"));
+    }
+    EXPECT_TRUE(snap->changedSinceRead());
+}
+
 TEST_F(Recordsets, AddNewGivesTheAutonumberBeforeUpdateAndTheRowJoinsTheEnd)
 {
     auto rs =
