@@ -17,10 +17,12 @@ std::chrono::milliseconds interval{50};
 
 Busy::Busy(Engine engine)
 {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // Painted once before the pauses are armed: what that painting reads of a database must not
+    // itself pause inside its statement.
+    yield();
     if (engine == Engine::Pausing)
         pauses_.emplace(&Busy::yield, interval);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    yield();
 }
 
 Busy::Busy(QWidget& window, Engine engine) : overOneWindow_(true), window_(&window)
