@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
+#include <malloc.h>
 #include <string>
 
 namespace benchsupport
@@ -78,14 +79,12 @@ inline void keepBanksWhenAsked(QTemporaryDir& dir)
     }
 }
 
-// Resident memory in MiB, now.
-inline double residentMiB()
+// What the program's heap holds in use: unlike the resident set, it falls when memory is given
+// back to the allocator, so the growth with a window open is the window's own.
+inline double heapInUseMiB()
 {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
 // The four status texts of an attempt.
@@ -131,8 +130,9 @@ inline void addAttempts(sqlite3* db, int attempts, int examinees, int dayStep, i
         const int d = (i * dayStep) % 120;
         std::snprintf(day, sizeof day, "2024-%02d-%02d 00:00:00", 1 + d / 28, 1 + d % 28);
         const AttemptTimes t(8 * 60 + (i * 7) % 600);
-        // The product wraps around 32 bits as it always has, so the banks stay as they were.
-        sqlite3_bind_int(st, 1, 1 + std::int32_t(std::uint32_t(i) * std::uint32_t(examineeStep)) % examinees);
+        // In 64 bits: i * 7919 passes 2^31 from the 271,000th attempt on, and a wrapped product
+        // gave ids no examinee has, so the join dropped almost half of a million-attempt bank.
+        sqlite3_bind_int(st, 1, 1 + int(std::int64_t(i) * examineeStep % examinees));
         sqlite3_bind_int(st, 2, 1 + i % 50);
         sqlite3_bind_text(st, 3, day, -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 4, t.start, -1, SQLITE_TRANSIENT);
