@@ -1,6 +1,8 @@
 #include "platform/db/detail/connection.h"
 #include "platform/db/detail/errors.h"
 
+#include <utility>
+
 namespace db
 {
 
@@ -96,6 +98,27 @@ void Database::rollback()
 bool Database::inTransaction() const
 {
     return isOpen() && !sqlite3_get_autocommit(c_->handle());
+}
+
+void Database::beginRead()
+{
+    if (!isOpen())
+        fail::objectClosed(src());
+    if (!sqlite3_get_autocommit(c_->handle()))
+        fail::raise(err::tooManyTransactions, QStringLiteral("Уже открыта транзакция."), src());
+    // Deferred: the first statement takes the read lock (waiting as any read waits), and with it
+    // the moment every later statement of the read sees.
+    lite::exec(c_->handle(), "BEGIN DEFERRED", src());
+    reading_ = true;
+}
+
+void Database::endRead() noexcept
+{
+    if (!std::exchange(reading_, false) || !isOpen() || sqlite3_get_autocommit(c_->handle()))
+        return;
+    // Nothing was written: the end only lets the locks go, and cannot lose anything.
+    if (sqlite3_exec(c_->handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(c_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 std::unique_ptr<Recordset> Database::openRecordset(const QString& jetSql, RecordsetType type, int options)

@@ -166,6 +166,15 @@ class Database
     void rollback();
     bool inTransaction() const;
 
+    // A read in several statements as one moment of the file: what is read through this database
+    // between beginRead and endRead shows the file as it stood at the first read, whatever other
+    // programs commit meanwhile. No write lock is taken; on a file with a rollback journal
+    // (a network share) the read holds other programs' commits off until endRead, as one long
+    // statement would, so it is kept to one command. Not inside a transaction (3003); endRead
+    // without a read ends nothing.
+    void beginRead();
+    void endRead() noexcept;
+
     // For a file the user carries to another computer (an exported test): its changes go back into
     // the one file with a rollback journal, so that closing it, and opening it read-only later,
     // leaves no log or index file beside it. Takes effect when no other connection holds the file;
@@ -186,6 +195,20 @@ class Database
   private:
     std::shared_ptr<Connection> c_;
     int affected_ = 0;
+    bool reading_ = false;
+};
+
+// beginRead/endRead of one database for a scope.
+class ReadTogether
+{
+  public:
+    explicit ReadTogether(Database& db) : db_(db) { db_.beginRead(); }
+    ~ReadTogether() { db_.endRead(); }
+    ReadTogether(const ReadTogether&) = delete;
+    ReadTogether& operator=(const ReadTogether&) = delete;
+
+  private:
+    Database& db_;
 };
 
 // Databases are opened on a workspace, under its account. The engine's default workspace is

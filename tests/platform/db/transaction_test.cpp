@@ -87,3 +87,31 @@ TEST_F(Transactions, MisuseIsRaised)
     EXPECT_EQ(errorOf([&] { d->beginTrans(); }), db::err::tooManyTransactions);
     d->rollback();
 }
+
+// A read in several statements sees one moment of the file: a commit of another program between
+// two of them shows in neither, and shows once the read has ended.
+TEST_F(Transactions, AReadTogetherSeesOneMomentOfTheFile)
+{
+    auto d = openMain();
+    d->execute(QStringLiteral("insert into disciplini(disciplina) values('Была')"));
+    const QString count = QStringLiteral("select count(*) as n from disciplini");
+    {
+        const db::ReadTogether read(*d);
+        EXPECT_TRUE(d->inTransaction());
+        EXPECT_EQ(scalar(*d, count).toLong(), 1);
+        RawFile other(files.main, false);
+        other.exec(QStringLiteral("INSERT INTO disciplini(disciplina) VALUES ('Новая')"));
+        EXPECT_EQ(scalar(*d, count).toLong(), 1);
+        auto rs = d->openRecordset(QStringLiteral("select disciplina from disciplini"), db::RecordsetType::Snapshot);
+        rs->moveLast();
+        EXPECT_EQ(rs->recordCount(), 1);
+    }
+    EXPECT_FALSE(d->inTransaction());
+    EXPECT_EQ(scalar(*d, count).toLong(), 2);
+    // Not inside a transaction, and an end without a read ends nothing of one.
+    d->beginTrans();
+    EXPECT_EQ(errorOf([&] { d->beginRead(); }), db::err::tooManyTransactions);
+    d->endRead();
+    EXPECT_TRUE(d->inTransaction());
+    d->rollback();
+}
