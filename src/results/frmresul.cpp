@@ -97,7 +97,10 @@ void frmresul::showEvent(QShowEvent* event)
     if (activated_)
         return;
     activated_ = true;
-    core::runGuarded([this] { activate(); });
+    // Filled once the window stands on the screen (switchwindow delivers this before it returns),
+    // so that the first rows of a long list are painted while the rest of it is read.
+    QMetaObject::invokeMethod(
+        this, [this] { core::runGuarded([this] { activate(); }); }, Qt::QueuedConnection);
 }
 
 void frmresul::closeEvent(QCloseEvent* event)
@@ -158,6 +161,9 @@ void frmresul::fillflx()
     order_.reset();
     columns_.reset();
     rsresul_.reset();
+    firstRows_.reset();
+    firstColumns_.reset();
+    firstAt_.clear();
     flxresul->clear();
     flxresul->setCols(resulColumns);
     flxresul->setRows(1);
@@ -170,32 +176,113 @@ void frmresul::fillflx()
     // sort of the keys alone. The grid holds the header row alone meanwhile, so painting reads
     // nothing of the sets.
     const QString unordered = core::globals().oprossql;
-    whileBusy([this, &unordered] {
-        rsresul_ = maindb_->openRecordset(unordered, db::RecordsetType::Snapshot);
+    const QString keys = listKeysQuery(unordered);
+    whileBusy([this, &unordered, &keys] {
+        if (keys.isEmpty()) {
+            rsresul_ = maindb_->openRecordset(unordered, db::RecordsetType::Snapshot);
+            if (!rsresul_->eof()) {
+                rsresul_->moveLast();
+                order_ = std::make_unique<const ResulOrder>(*rsresul_);
+            }
+            return;
+        }
+        // A million attempts take seconds to read whole, their keys a fraction of it: the keys
+        // come first, then the rows the grid shows first, and the list is shown in its order
+        // while the rest is read. One moment of the file for all three reads, so the rows are
+        // the attempts the keys were read of, in the same places.
+        const db::ReadTogether together(*maindb_);
+        {
+            const auto rs = maindb_->openRecordset(keys, db::RecordsetType::ForwardOnly);
+            auto order = std::make_unique<const ResulOrder>(ResulOrder::OfKeys{}, *rs);
+            if (order->size() > 0)
+                order_ = std::move(order);
+        }
+        if (!order_)
+            return;
+        resulcount_ = order_->size();
+        listed_ = order_->rows(mnuordergroup->isChecked(), mnuorderfamily->isChecked(), mnuorderdate->isChecked());
+        try {
+            showFirstRows(unordered);
+            rsresul_ = maindb_->openRecordset(unordered, db::RecordsetType::Snapshot);
+        } catch (...) {
+            // As a read that fails before anything is shown: the captions alone.
+            firstRows_.reset();
+            flxresul->setRows(1);
+            listed_.clear();
+            order_.reset();
+            resulcount_ = 0;
+            throw;
+        }
         if (!rsresul_->eof()) {
+            // Left after its last row, as a walk of every row leaves it.
             rsresul_->moveLast();
-            order_ = std::make_unique<const ResulOrder>(*rsresul_);
+            rsresul_->moveNext();
+        }
+        // One moment of the file gives both reads the same rows; should the engine ever read
+        // them apart, the order is made again from the rows themselves.
+        if (rsresul_->recordCount() != resulcount_) {
+            listed_.clear();
+            order_ = rsresul_->eof() && rsresul_->bof() ? nullptr : std::make_unique<const ResulOrder>(*rsresul_);
         }
     });
+    firstRows_.reset();
+    firstColumns_.reset();
+    firstAt_.clear();
     flxresul->setRedraw(false);
+    resulcount_ = 0;
     if (order_) {
         resulcount_ = rsresul_->recordCount();
         columns_ = std::make_unique<const ResulColumns>(*rsresul_);
     }
     // The source is given while the grid holds the header row alone, so the rows added next
     // take their texts from it and no empty text is made for each of their cells.
-    arrange();
-    if (order_)
+    arrange(listed_.empty());
+    if (order_ && flxresul->rows() != resulcount_ + 1)
         flxresul->setRows(resulcount_ + 1);
     flxresul->setRedraw(true);
     resulview();
 }
 
-void frmresul::arrange()
+void frmresul::showFirstRows(const QString& unordered)
+{
+    // The rows a grid of the screen's height can show, read by their ids; what lies below them
+    // is not painted before the whole list is read, as the user's scrolling waits till then.
+    const int shown = std::min<int>(resulcount_, firstRowsRead);
+    std::vector<qint32> ids;
+    ids.reserve(size_t(shown));
+    for (int i = 0; i < shown; ++i)
+        ids.push_back(order_->id(listed_[size_t(i)]));
+    firstRows_ = maindb_->openRecordset(listRowsQuery(unordered, ids), db::RecordsetType::Snapshot);
+    firstColumns_ = std::make_unique<const ResulColumns>(*firstRows_);
+    for (int p = 0; !firstRows_->eof(); firstRows_->moveNext(), ++p)
+        firstAt_.insert(firstRows_->value(QStringLiteral("oprosid")).toLong(), p);
+    flxresul->setRedraw(false);
+    flxresul->setCellSource(1, [this](int row, int col) { return firstRowCell(row, col); });
+    flxresul->setRows(resulcount_ + 1);
+    flxresul->setRow(0);
+    resulview();
+    flxresul->setRedraw(true);
+    ui::Busy::yield();
+}
+
+QString frmresul::firstRowCell(int row, int col) const
+{
+    if (row < 1 || row > std::min<int>(resulcount_, firstRowsRead))
+        return {};
+    const auto at = firstAt_.constFind(order_->id(listed_[size_t(row - 1)]));
+    if (at == firstAt_.cend())
+        return {};
+    firstRows_->setAbsolutePosition(*at);
+    return firstColumns_->cell(*firstRows_, row, col);
+}
+
+void frmresul::arrange(bool reorder)
 {
     textsRow_ = 0;
     if (order_) {
-        listed_ = order_->rows(mnuordergroup->isChecked(), mnuorderfamily->isChecked(), mnuorderdate->isChecked());
+        if (reorder)
+            listed_ =
+                order_->rows(mnuordergroup->isChecked(), mnuorderfamily->isChecked(), mnuorderdate->isChecked());
         // Grid row i shows the attempt listed i-th, its texts made when they are read or shown: a
         // list of a million attempts is shown without writing 13 million cells first.
         flxresul->setCellSource(1, [this](int row, int col) { return attemptCell(row, col); });
@@ -330,7 +417,7 @@ void frmresul::orderClick(QAction*)
         return;
     }
     flxresul->setRedraw(false);
-    arrange();
+    arrange(true);
     flxresul->setRedraw(true);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/db/engine.h"
 #include "results/frmresul_text.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -58,7 +59,9 @@ class frmresul : public QMainWindow
     void sqlorder();
     void fillflx();
     void whileBusy(const std::function<void()>& work);
-    void arrange();
+    void arrange(bool reorder);
+    void showFirstRows(const QString& unordered);
+    QString firstRowCell(int row, int col) const;
     void resulview();
     int shownWidth(int col, int designWidth) const;
     QString attemptCell(int row, int col) const;
@@ -85,6 +88,12 @@ class frmresul : public QMainWindow
     std::unique_ptr<const ResulColumns> columns_; // of rsresul_
     std::unique_ptr<const ResulOrder> order_;     // of rsresul_
     std::vector<int> listed_;                     // the position in rsresul_ of each grid row from 1 on
+    // While the rest of the list is read: the rows shown first, and the place of each attempt in
+    // them by its id.
+    static constexpr int firstRowsRead = 256;
+    std::unique_ptr<db::Recordset> firstRows_;
+    std::unique_ptr<const ResulColumns> firstColumns_;
+    QHash<qint32, int> firstAt_;
     // The texts of the grid row read last: the printout and the copy read a row's cells one after
     // the other, and painting does too.
     mutable int textsRow_ = 0;

@@ -3,6 +3,7 @@
 #include "platform/db/engine.h"
 #include "platform/db/transaction.h"
 #include "platform/regional.h"
+#include "results/querybuilder.h"
 
 #include <QHash>
 #include <algorithm>
@@ -221,8 +222,10 @@ qint64 instant(const db::Value& v)
     return d.isValid() ? d.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min() + 1;
 }
 
+} // namespace
+
 // Ranks of texts under the collation: texts it holds equal share a rank; Null is -1, before all.
-class Ranks
+class TextRanks
 {
   public:
     int of(const db::Value& v)
@@ -261,7 +264,27 @@ class Ranks
     std::vector<QString> texts_;
 };
 
-} // namespace
+QString listKeysQuery(const QString& oprossql)
+{
+    const QString base = oprosBase();
+    const qsizetype from = base.indexOf(QLatin1String("from oprosi "));
+    if (from <= 0 || !oprossql.startsWith(QStringView(base).left(from)))
+        return {};
+    return QStringLiteral("select oprosi.oprosid, polsovateli.polsovatelid, groupi.groupname, polsovateli.family, "
+                          "oprosi.datebegin, oprosi.timebegin ") +
+           oprossql.mid(from);
+}
+
+QString listRowsQuery(const QString& oprossql, const std::vector<qint32>& ids)
+{
+    QString s = oprossql + QStringLiteral(" and oprosi.oprosid in (");
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            s += u',';
+        s += QString::number(ids[i]);
+    }
+    return s + u')';
+}
 
 ResulOrder::ResulOrder(db::Recordset& rs)
 {
@@ -271,12 +294,37 @@ ResulOrder::ResulOrder(db::Recordset& rs)
     const int timebegin = rs.fieldIndex(QStringLiteral("timebegin"));
     if (groupname < 0 || family < 0 || datebegin < 0 || timebegin < 0)
         throw std::runtime_error("the attempt query lacks an ordering column");
-    Ranks groups, families;
+    TextRanks groups, families;
     if (!rs.eof() || !rs.bof())
         rs.moveFirst();
     for (; !rs.eof(); rs.moveNext())
         keys_.push_back(Key{groups.of(rs.value(groupname)), families.of(rs.value(family)), instant(rs.value(datebegin)),
                             instant(rs.value(timebegin))});
+    rank(groups, families);
+}
+
+ResulOrder::ResulOrder(OfKeys, db::Recordset& rs)
+{
+    // The columns of listKeysQuery(), by place.
+    enum { oprosid, polsovatelid, groupname, family, datebegin, timebegin, columns };
+    if (rs.fieldCount() != columns)
+        throw std::runtime_error("not a statement of the list's keys");
+    TextRanks groups, families;
+    // An examinee has one group and one family name at one moment of the file: looked up once.
+    QHash<qint32, std::pair<int, int>> examinees;
+    for (; !rs.eof(); rs.moveNext()) {
+        const qint32 who = rs.value(polsovatelid).toLong();
+        auto it = examinees.constFind(who);
+        if (it == examinees.cend())
+            it = examinees.insert(who, {groups.of(rs.value(groupname)), families.of(rs.value(family))});
+        keys_.push_back(Key{it->first, it->second, instant(rs.value(datebegin)), instant(rs.value(timebegin))});
+        ids_.push_back(rs.value(oprosid).toLong());
+    }
+    rank(groups, families);
+}
+
+void ResulOrder::rank(TextRanks& groups, TextRanks& families)
+{
     const std::vector<int> g = groups.ranks();
     const std::vector<int> f = families.ranks();
     for (Key& k : keys_) {

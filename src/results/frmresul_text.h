@@ -67,6 +67,16 @@ class ResulColumns
     std::array<int, 5> levels;
 };
 
+// The list read in two steps, so that its first rows show before a million attempts are read:
+// the statement of the keys of the attempts `oprossql` finds (the id, the examinee, the group
+// and family names, the start day and time), in the same order of rows; empty when `oprossql`
+// is not a statement of the search's form, which is then read in one step.
+QString listKeysQuery(const QString& oprossql);
+// The statement of the attempts of `oprossql` with the given ids alone.
+QString listRowsQuery(const QString& oprossql, const std::vector<qint32>& ids);
+
+class TextRanks;
+
 // The orders the list offers, made in memory from one reading of the attempts: the group and
 // family texts are ranked once under the engine's collation (not compared again in every step of
 // a sort of a million rows), days and times are numbers, and ties keep the order in which the
@@ -77,8 +87,17 @@ class ResulOrder
     // Reads the keys of every row of rs (held in the database's key order), from its first row to
     // its end.
     explicit ResulOrder(db::Recordset& rs);
+    // Reads the keys of every row of a set of listKeysQuery() from its current row on (a
+    // forward-only set will do); an examinee's group and family are read at the first of their
+    // attempts. The positions are those of the rows in that set, which come in the order of the
+    // attempt query's, so they are the positions of a snapshot of it read at the same moment.
+    struct OfKeys {};
+    ResulOrder(OfKeys, db::Recordset& keys);
     // The positions of the rows in rs, in the order of the ticked items (orderClause()'s order).
     std::vector<int> rows(bool byGroup, bool byFamily, bool byDate) const;
+    int size() const { return int(keys_.size()); }
+    // The attempt at a position, read from a set of listKeysQuery() (0 otherwise).
+    qint32 id(int position) const { return ids_.empty() ? 0 : ids_[size_t(position)]; }
 
   private:
     struct Key {
@@ -87,7 +106,9 @@ class ResulOrder
         qint64 day;
         qint64 time;
     };
+    void rank(TextRanks& groups, TextRanks& families);
     std::vector<Key> keys_;
+    std::vector<qint32> ids_;
 };
 
 // An id cell as the whole number it holds; nothing when it holds anything else.

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <set>
 #include <chrono>
 #include <memory>
 
@@ -445,9 +446,10 @@ class tst_frmresul : public QObject
         QTest::newRow("deletion") << true;
     }
 
-    // Inside the one engine call that reads the list or deletes its attempts, the window is
-    // served (a zero timer fires) on the thread that runs the work, under the busy pointer; the
-    // grid holds the header row alone while it fills, and a close asked meanwhile waits.
+    // Inside the engine calls that read the list or delete its attempts, the window is served (a
+    // zero timer fires) on the thread that runs the work, under the busy pointer; while the list
+    // fills, the grid holds the header row alone or every row with the first ones as they end
+    // up, and a close asked meanwhile waits.
     void longFillAndDeletionKeepTheWindowServedOnItsOwnThread()
     {
         QFETCH(bool, deletion);
@@ -469,7 +471,8 @@ class tst_frmresul : public QObject
         }
 
         int served = 0;
-        bool busyPointer = true, headerAlone = true;
+        bool busyPointer = true, headerOrAll = true, rowsWhileReading = false;
+        QString firstSeen;
         QTimer timer;
         timer.setInterval(0);
         connect(&timer, &QTimer::timeout, [&] {
@@ -480,8 +483,16 @@ class tst_frmresul : public QObject
             busyPointer = busyPointer && c && c->shape() == Qt::WaitCursor;
             auto* now = qobject_cast<frmresul*>(core::currentWindow());
             QVERIFY(now);
-            if (!deletion)
-                headerAlone = headerAlone && now->findChild<ui::FlexGrid*>(QStringLiteral("flxresul"))->rows() == 1;
+            // The list is shown in its order while the rest of it is read: the grid holds the
+            // header alone before the keys are read, then every row, the first ones readable.
+            const ui::FlexGrid* g = now->findChild<ui::FlexGrid*>(QStringLiteral("flxresul"));
+            if (!deletion) {
+                headerOrAll = headerOrAll && (g->rows() == 1 || g->rows() == 206);
+                if (g->rows() == 206) {
+                    rowsWhileReading = true;
+                    firstSeen = g->textMatrix(1, 2) + u'|' + g->textMatrix(1, resulIdColumn);
+                }
+            }
             if (served == 1)
                 now->close();
         });
@@ -494,7 +505,11 @@ class tst_frmresul : public QObject
 
         QVERIFY(served > 0);
         QVERIFY(busyPointer);
-        QVERIFY(headerAlone);
+        QVERIFY(headerOrAll);
+        if (!deletion) {
+            QVERIFY(rowsWhileReading);
+            QCOMPARE(firstSeen, w->cell(1, 2) + u'|' + w->cell(1, resulIdColumn));
+        }
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(w->resulcount(), deletion ? 0 : 205);
         QCOMPARE(bank->count(bank->main(), QStringLiteral("oprosi")), deletion ? 0 : 205);
@@ -502,6 +517,51 @@ class tst_frmresul : public QObject
         QVERIFY(w->isVisible()); // the close waited for the end of the work
         QCoreApplication::processEvents();
         QVERIFY(!asked || !asked->isVisible());
+    }
+
+    // An attempt a station records while the list is read, after its keys and before its rows,
+    // is in neither read: the rows are those the keys were read of, in the same places, and the
+    // next change of order reads the list again with it.
+    void anAttemptRecordedWhileTheListIsReadShowsAtTheNextFill()
+    {
+        const qint32 t = bank->test(bank->discipline(QStringLiteral("Химия")), QStringLiteral("Растворы"));
+        const qint32 u = bank->user(bank->group(QStringLiteral("В-3")), QStringLiteral("Яковлев"));
+        for (int i = 0; i < 200; ++i) {
+            Attempt a;
+            a.polsovatelid = u;
+            a.scenarioid = t;
+            a.datebegin = db::Value::date(QDate(2024, 3, 1 + i % 28));
+            bank->attempt(a);
+        }
+        qint32 recorded = 0;
+        QTimer timer;
+        timer.setInterval(0);
+        connect(&timer, &QTimer::timeout, [&] {
+            auto* now = qobject_cast<frmresul*>(core::currentWindow());
+            if (recorded || !now || now->findChild<ui::FlexGrid*>(QStringLiteral("flxresul"))->rows() < 2)
+                return;
+            Attempt a;
+            a.polsovatelid = u;
+            a.scenarioid = t;
+            a.datebegin = db::Value::date(QDate(2030, 1, 1)); // his first, were it listed
+            recorded = bank->attempt(a);
+        });
+        timer.start();
+        open();
+        timer.stop();
+        QVERIFY(recorded != 0);
+        QCOMPARE(w->resulcount(), 205);
+        std::set<qint32> ids;
+        for (int r = 1; r <= w->resulcount(); ++r) {
+            const qint32 id = w->cell(r, resulIdColumn).toInt();
+            QCOMPARE(w->attemptValue(r, QStringLiteral("oprosid")).toLong(), id);
+            ids.insert(id);
+        }
+        QCOMPARE(ids.size(), size_t(205));
+        QVERIFY(!ids.count(recorded));
+        choose("mnuorderdate");
+        QCOMPARE(w->resulcount(), 206);
+        checkRowsAreTheOrderedStatementsRows();
     }
 
     void aFillThatFailsIsReportedAndPutsThePointerBack()
