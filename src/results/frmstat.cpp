@@ -160,7 +160,10 @@ void frmstat::showEvent(QShowEvent* event)
     if (activated_)
         return;
     activated_ = true;
-    core::runGuarded([this] { activate(); });
+    // Filled once the window stands on the screen (switchwindow delivers this before it returns):
+    // on a large bank the groups take seconds, and the window is painted meanwhile.
+    QMetaObject::invokeMethod(
+        this, [this] { core::runGuarded([this] { activate(); }); }, Qt::QueuedConnection);
 }
 
 void frmstat::activate()
@@ -175,7 +178,9 @@ void frmstat::activate()
         d->setOptions(db::option::seeChanges);
     }
     statscenid_ = g.curscenarioid;
-    const ui::Busy busy;
+    // The lists and grids paint from copies of the rows they were given, never from their data
+    // controls' connections, so the engine may let the window paint inside a long read.
+    const ui::Busy busy(ui::Busy::Engine::Pausing);
     // The name of the test the computation counts, so that the heading and the numbers agree.
     lblstattema->setText(core::catalogue::scenarioName(*maindb_, statscenid_).value_or(QString()));
 
@@ -193,7 +198,7 @@ void frmstat::activate()
 
 void frmstat::showGroupAttempts()
 {
-    const ui::Busy busy;
+    const ui::Busy busy(ui::Busy::Engine::Pausing);
     datstatsource->setRecordSource(statSourceSql(statscenid_, statgroupid_));
     datstatsource->refresh();
     dbgcaption();
@@ -238,7 +243,7 @@ void frmstat::cmdstatdelClick()
 
 void frmstat::statdest()
 {
-    const ui::Busy busy;
+    const ui::Busy busy(ui::Busy::Engine::Pausing);
     datstatdest->setRecordSource(statDestSql(statopros_.ids()));
     datstatdest->refresh();
     dbgcaptiondest();

@@ -3,8 +3,10 @@
 // printout and the spreadsheet copy attach to.
 
 #include "core/frmmenu.h"
+#include "platform/db/engine.h"
 #include "platform/office/office.h"
 #include "platform/office/workbook.h"
+#include "platform/ui/busy.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datalist.h"
@@ -23,8 +25,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <chrono>
+#include <optional>
 
 using statstest::Bank;
 using statstest::KeyVariant;
@@ -198,6 +204,8 @@ class tst_frmstat : public QObject
     void nothingChosenShowsTheMessage();
     void otherStatisticsAndASecondComputation();
     void testWithoutAttemptsOrQuestions();
+    void longReadsKeepTheWindowPainted_data();
+    void longReadsKeepTheWindowPainted();
     void printoutAndCopyTakeTheLabelsAndTheGrid();
     void exitReturnsToTheMainMenu();
     void demoBankAsANewUser();
@@ -789,6 +797,64 @@ void tst_frmstat::longCommandsShowTheBusyPointer()
     QVERIFY(fired);
     QCOMPARE(during, std::optional<Qt::CursorShape>(Qt::WaitCursor));
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// On a large bank the groups and a group's attempts take seconds to read: inside those reads the
+// engine lets the window paint, which stands on the screen by then, under the busy pointer.
+void tst_frmstat::longReadsKeepTheWindowPainted_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("opening") << QString();
+    QTest::newRow("group") << QStringLiteral("dblstatgroup");
+    QTest::newRow("addAll") << QStringLiteral("cmdstataddall");
+}
+
+void tst_frmstat::longReadsKeepTheWindowPainted()
+{
+    QFETCH(QString, command);
+    Arranged a;
+    const qint32 many = a.bank.addUser(a.bank.addGroup(QStringLiteral("Г-группа")), QStringLiteral("Яковлев"));
+    for (int i = 0; i < 300; ++i)
+        a.bank.addAttempt(many, a.test);
+    const std::chrono::milliseconds interval = ui::Busy::yieldInterval();
+    ui::Busy::setYieldInterval(std::chrono::milliseconds(0));
+    const auto restore = qScopeGuard([interval] { ui::Busy::setYieldInterval(interval); });
+    std::optional<Window> win;
+    if (!command.isEmpty()) {
+        win = a.open(a.test);
+        if (command == QStringLiteral("cmdstataddall"))
+            win->clickGroup(QStringLiteral("Г-группа"));
+    }
+
+    int served = 0;
+    bool onScreen = true, busyPointer = true;
+    QTimer timer;
+    timer.setInterval(0);
+    connect(&timer, &QTimer::timeout, [&] {
+        if (!db::PauseEvery::pausing())
+            return;
+        ++served;
+        const QWidget* now = core::currentWindow();
+        onScreen = onScreen && now && now->windowHandle() && now->windowHandle()->isVisible();
+        const QCursor* c = QApplication::overrideCursor();
+        busyPointer = busyPointer && c && c->shape() == Qt::WaitCursor;
+    });
+    timer.start();
+    if (command.isEmpty())
+        win = a.open(a.test);
+    else if (command == QStringLiteral("dblstatgroup"))
+        win->clickGroup(QStringLiteral("Г-группа"));
+    else
+        win->press("cmdstataddall");
+    timer.stop();
+
+    QVERIFY(served > 0);
+    QVERIFY(onScreen);
+    QVERIFY(busyPointer);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(win->groupNames().size(), 3);
+    if (!command.isEmpty())
+        QCOMPARE(win->source()->rowCount(), 300);
 }
 
 QTEST_MAIN(tst_frmstat)

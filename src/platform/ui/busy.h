@@ -20,9 +20,10 @@ namespace ui
 class Busy
 {
   public:
-    // Pausing only where nothing painted meanwhile reads the connections the work runs on (a
-    // data-bound grid over them would be read inside the engine's statement); a list of plain
-    // cells, a snapshot's copy and a window without data-bound controls are safe.
+    // Pausing only where nothing painted meanwhile reads the connections the work runs on, which
+    // would be read inside the engine's statement; a list of plain cells, a snapshot's copy and
+    // the data-bound lists and grids (they paint from copies of the rows they were given) are
+    // safe.
     enum class Engine { Uninterrupted, Pausing };
 
     // The busy pointer over every window of the program; the windows are painted once before the
