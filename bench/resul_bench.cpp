@@ -109,9 +109,16 @@ Figures measure(const QString& dir, int attempts, int rounds)
 {
     Figures f;
     f.attempts = attempts;
-    std::printf("Making the bank of %d attempts...\n", attempts);
-    std::fflush(stdout);
-    const core::SystemFiles files = makeBank(dir, attempts);
+    // RUVIDADI_BENCH_BANKS names the folder of banks kept by an earlier run (RUVIDADI_BENCH_KEEP),
+    // to measure again without making them.
+    const QString kept = qEnvironmentVariable("RUVIDADI_BENCH_BANKS");
+    const QString keptDir = kept.isEmpty() ? QString() : QDir(kept).filePath(QString::number(attempts));
+    const bool reuse = !keptDir.isEmpty() && QFile::exists(core::systemFilesIn(keptDir).main);
+    if (!reuse) {
+        std::printf("Making the bank of %d attempts...\n", attempts);
+        std::fflush(stdout);
+    }
+    const core::SystemFiles files = reuse ? core::systemFilesIn(keptDir) : makeBank(dir, attempts);
     benchsupport::useAsOwner(files, password);
     core::Globals& g = core::globals();
     g.dsn = files.main;

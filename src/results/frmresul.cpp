@@ -429,14 +429,17 @@ void frmresul::viewClick(QAction* item, ResulView view)
     resulview();
 }
 
+// A printout or a copy of a million attempts takes a minute: the window goes on painting under
+// the busy pointer meanwhile (the rows are read from the snapshot, which painting reads too and
+// leaves where it was).
 void frmresul::mnufileprintClick()
 {
-    results::mnufileprintClick(resultListDataOf(*this));
+    whileBusy([this] { results::mnufileprintClick(resultListDataOf(*this)); });
 }
 
 void frmresul::mnufileexcelClick()
 {
-    results::mnufileexcelClick(resultListDataOf(*this));
+    whileBusy([this] { results::mnufileexcelClick(resultListDataOf(*this)); });
 }
 
 } // namespace results

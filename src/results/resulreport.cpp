@@ -149,6 +149,7 @@ void printResultList(office::Printer& p, const ResultListData& list)
         if (layout.signature)
             boxedCell(p, 9, i == 0 ? QStringLiteral("Подпись") : QString());
         endTableRow(p, x0, top);
+        db::PauseEvery::reached();
     }
 }
 
@@ -184,6 +185,7 @@ office::Workbook resultWorkbook(const ResultListData& list)
             book.setNumber(r, 10, db::Value(row.procent.toDouble() * 10).toLong() / 10.0);
         book.setText(r, 11, g.value(11));
         book.setText(r, 12, g.value(12).left(5) + u'.');
+        db::PauseEvery::reached();
     }
     if (r >= 4)
         book.setNumberFormat({4, 6, r, 6}, QStringLiteral("h:mm:ss"));
@@ -222,6 +224,7 @@ ResultListData resultListDataOf(const frmresul& w)
         row.timebegin = w.attemptValue(r, QStringLiteral("timebegin"));
         row.procent = w.attemptValue(r, QStringLiteral("procent"));
         d.rows.push_back(std::move(row));
+        db::PauseEvery::reached();
     }
     return d;
 }

@@ -665,6 +665,66 @@ class tst_frmresul : public QObject
         QCOMPARE(rec->workbooks[0].second.displayText(4, 3), w->cell(1, 2));
     }
 
+    // A printout or a copy of a long list goes on under the busy pointer with the window served
+    // (a zero timer fires inside it), and takes every row, also where painting read the grid.
+    void printoutAndCopyKeepTheWindowServed_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("printout") << QStringLiteral("mnufileprint");
+        QTest::newRow("copy") << QStringLiteral("mnufileexcel");
+    }
+    void printoutAndCopyKeepTheWindowServed()
+    {
+        QFETCH(QString, item);
+        const qint32 t = bank->test(bank->discipline(QStringLiteral("Химия")), QStringLiteral("Растворы"));
+        const qint32 u = bank->user(bank->group(QStringLiteral("В-3")), QStringLiteral("Яковлев"));
+        for (int i = 0; i < 100; ++i) {
+            Attempt a;
+            a.polsovatelid = u;
+            a.scenarioid = t;
+            bank->attempt(a);
+        }
+        open();
+        QCOMPARE(w->resulcount(), 105);
+        office::ScopedRecordingOffice rec;
+        const std::chrono::milliseconds interval = ui::Busy::yieldInterval();
+        ui::Busy::setYieldInterval(std::chrono::milliseconds(0));
+        const auto restore = qScopeGuard([interval] { ui::Busy::setYieldInterval(interval); });
+        int served = 0;
+        bool busyPointer = true;
+        QTimer timer;
+        timer.setInterval(0);
+        connect(&timer, &QTimer::timeout, [&] {
+            if (!db::PauseEvery::pausing())
+                return;
+            ++served;
+            const QCursor* c = QGuiApplication::overrideCursor();
+            busyPointer = busyPointer && c && c->shape() == Qt::WaitCursor;
+            // As painting does: a row's cells read in the middle of the work.
+            (void)w->cell(1 + served % w->resulcount(), 2);
+        });
+        timer.start();
+        choose(item.toLatin1().constData());
+        timer.stop();
+        QVERIFY(served > 0);
+        QVERIFY(busyPointer);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        if (item == QStringLiteral("mnufileprint")) {
+            QCOMPARE(rec->printouts.size(), size_t(1));
+            QStringList printed;
+            for (const auto& p : rec->printouts[0]->texts)
+                printed << p.text;
+            // Each row prints its test once.
+            QCOMPARE(printed.count(QStringLiteral("Растворы")), 100);
+        } else {
+            QCOMPARE(rec->workbooks.size(), size_t(1));
+            const office::Workbook& book = rec->workbooks[0].second;
+            QCOMPARE(book.lastRow(), 3 + w->resulcount());
+            for (int r = 1; r <= w->resulcount(); ++r)
+                QCOMPARE(book.displayText(3 + r, 3), w->cell(r, 2));
+        }
+    }
+
     void datesTimesAndNumbersAreNotCutOff()
     {
         const QFontMetrics fm(grid()->font());

@@ -252,6 +252,9 @@ class PauseEvery
 
     // Whether a pause runs on this thread now, called from inside the engine's work.
     static bool pausing();
+    // Long work over what the engine read, outside it (a printout or a copy of a million rows),
+    // lets the standing pause run here too, on the same terms; cheap when none stands.
+    static void reached() noexcept;
 
   private:
     friend struct PausePoint;

@@ -43,6 +43,11 @@ void PausePoint::reached() noexcept
     p->last_ = std::chrono::steady_clock::now();
 }
 
+void PauseEvery::reached() noexcept
+{
+    PausePoint::reached();
+}
+
 int PausePoint::fromStatement(void*) noexcept
 {
     reached();
