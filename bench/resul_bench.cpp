@@ -10,6 +10,9 @@
 #include "results/frmresul.h"
 #include "results/frmresul_text.h"
 #include "results/querybuilder.h"
+#include "results/resulreport.h"
+#include "platform/office/office.h"
+#include "platform/office/workbook.h"
 
 #include "benchbank.h"
 #include "rawsqlite.h"
@@ -25,6 +28,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace
@@ -103,6 +107,7 @@ struct Figures {
     int attempts = 0;
     double rawSorted = 0, rawUnsorted = 0, engineRead = 0, pausingRead = 0, orderKeys = 0, firstRows = 0, shown = 0, reorder = 0,
            view = 0, lastRow = 0, memory = 0;
+    double listData = 0, listMemory = 0, book = 0, bookMemory = 0, xlsx = 0, pdf = 0;
 };
 
 Figures measure(const QString& dir, int attempts, int rounds)
@@ -207,6 +212,34 @@ Figures measure(const QString& dir, int attempts, int rounds)
         if (chars == 0)
             std::printf("no texts\n");
     });
+    // The printout's and the copy's steps (RUVIDADI_BENCH_OUTPUTS; the printout of a million
+    // attempts takes minutes): the rows read from the window, the workbook made of them and
+    // written, the rows printed to PDF; the heap each step's result holds.
+    if (qEnvironmentVariableIsSet("RUVIDADI_BENCH_OUTPUTS")) {
+        const QString out = QDir(dir).filePath(QStringLiteral("out"));
+        QDir().mkpath(out);
+        double at = heapInUseMiB();
+        std::optional<results::ResultListData> data;
+        f.listData = fastest(1, [&] { data = results::resultListDataOf(*w); });
+        f.listMemory = heapInUseMiB() - at;
+        at = heapInUseMiB();
+        std::optional<office::Workbook> book;
+        f.book = fastest(1, [&] { book = results::resultWorkbook(*data); });
+        f.bookMemory = heapInUseMiB() - at;
+        f.xlsx = fastest(1, [&] {
+            const QString error = office::writeXlsx(*book, QDir(out).filePath(QStringLiteral("list.xlsx")));
+            if (!error.isEmpty())
+                std::printf("xlsx: %s\n", qPrintable(error));
+        });
+        book.reset();
+        f.pdf = fastest(1, [&] {
+            auto printer = office::newQtPrinter(QStringLiteral("Результаты контроля"), true);
+            results::printResultList(*printer, *data);
+            const office::Delivery d = printer->endDoc();
+            if (d.kind != office::Delivery::Kind::Saved)
+                std::printf("pdf: %s\n", qPrintable(d.error));
+        });
+    }
     w.reset();
     return f;
 }
@@ -235,5 +268,12 @@ int main(int argc, char** argv)
             f.attempts, f.rawSorted * 1000, f.rawUnsorted * 1000, f.engineRead * 1000, f.pausingRead * 1000,
             f.orderKeys * 1000, f.firstRows * 1000, f.shown * 1000, f.reorder * 1000, f.view * 1000, f.lastRow * 1000, f.memory);
     std::printf("Targets at 1,000,000: first rows and reorder each under 1 s, memory under 1024 MiB.\n");
+    if (qEnvironmentVariableIsSet("RUVIDADI_BENCH_OUTPUTS")) {
+        std::printf("\n%-10s %14s %12s %14s %12s %12s %12s\n", "attempts", "rows read", "their heap", "workbook made",
+                    "its heap", "xlsx written", "PDF printed");
+        for (const Figures& f : all)
+            std::printf("%-10d %11.0f ms %8.0f MiB %11.0f ms %8.0f MiB %9.0f ms %9.0f ms\n", f.attempts,
+                        f.listData * 1000, f.listMemory, f.book * 1000, f.bookMemory, f.xlsx * 1000, f.pdf * 1000);
+    }
     return 0;
 }
