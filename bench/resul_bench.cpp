@@ -13,6 +13,7 @@
 #include "results/resulreport.h"
 #include "platform/office/office.h"
 #include "platform/office/workbook.h"
+#include "platform/ui/opener.h"
 
 #include "benchbank.h"
 #include "rawsqlite.h"
@@ -218,6 +219,8 @@ Figures measure(const QString& dir, int attempts, int rounds)
     if (qEnvironmentVariableIsSet("RUVIDADI_BENCH_OUTPUTS")) {
         const QString out = QDir(dir).filePath(QStringLiteral("out"));
         QDir().mkpath(out);
+        office::setDocumentsFolder(out);
+        const ui::ScopedOpener opener; // nothing is shown
         double at = heapInUseMiB();
         std::optional<results::ResultListData> data;
         f.listData = fastest(1, [&] { data = results::resultListDataOf(*w); });
@@ -238,7 +241,9 @@ Figures measure(const QString& dir, int attempts, int rounds)
             const office::Delivery d = printer->endDoc();
             if (d.kind != office::Delivery::Kind::Saved)
                 std::printf("pdf: %s\n", qPrintable(d.error));
+            QFile::remove(d.path);
         });
+        QFile::remove(QDir(out).filePath(QStringLiteral("list.xlsx")));
     }
     w.reset();
     return f;

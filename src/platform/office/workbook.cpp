@@ -1,5 +1,6 @@
 #include "platform/office/workbook.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace office
@@ -12,14 +13,24 @@ template <class F> void Workbook::forEach(const CellRange& range, F&& f)
             f(r, c);
 }
 
+namespace
+{
+
+CellRange normalised(const CellRange& r)
+{
+    return CellRange{qMin(r.row1, r.row2), qMin(r.column1, r.column2), qMax(r.row1, r.row2), qMax(r.column1, r.column2)};
+}
+
+} // namespace
+
 void Workbook::setNumber(int row, int column, double value)
 {
-    cells_[{row, column}] = Cell{Cell::Kind::Number, value, {}};
+    put(row, column, Cell{Cell::Kind::Number, value, {}});
 }
 
 void Workbook::setText(int row, int column, const QString& text)
 {
-    cells_[{row, column}] = Cell{Cell::Kind::Text, 0, text};
+    put(row, column, Cell{Cell::Kind::Text, 0, text});
 }
 
 void Workbook::setTime(int row, int column, QTime time)
@@ -28,27 +39,43 @@ void Workbook::setTime(int row, int column, QTime time)
         setEmpty(row, column);
         return;
     }
-    cells_[{row, column}] = Cell{Cell::Kind::Time, time.msecsSinceStartOfDay() / 86400000.0, {}};
+    put(row, column, Cell{Cell::Kind::Time, time.msecsSinceStartOfDay() / 86400000.0, {}});
 }
 
 void Workbook::setEmpty(int row, int column)
 {
-    cells_.erase({row, column});
+    if (row < 1 || column < 1 || size_t(row) > rows_.size())
+        return;
+    std::vector<Cell>& cells = rows_[size_t(row - 1)];
+    if (size_t(column) <= cells.size())
+        cells[size_t(column - 1)] = Cell{};
+}
+
+void Workbook::put(int row, int column, Cell cell)
+{
+    if (row < 1 || column < 1)
+        return;
+    if (rows_.size() < size_t(row))
+        rows_.resize(size_t(row));
+    std::vector<Cell>& cells = rows_[size_t(row - 1)];
+    if (cells.size() < size_t(column))
+        cells.resize(size_t(column));
+    cells[size_t(column - 1)] = std::move(cell);
 }
 
 void Workbook::setNumberFormat(const CellRange& range, const QString& format)
 {
-    forEach(range, [&](int r, int c) { style(r, c).numberFormat = format; });
+    numberFormats_.emplace_back(normalised(range), format);
 }
 
 void Workbook::setBorders(const CellRange& range)
 {
-    forEach(range, [&](int r, int c) { style(r, c).bordered = true; });
+    borders_.push_back(normalised(range));
 }
 
 void Workbook::setAlignment(const CellRange& range, HAlign align)
 {
-    forEach(range, [&](int r, int c) { style(r, c).align = align; });
+    alignments_.emplace_back(normalised(range), align);
 }
 
 void Workbook::autoFit(const CellRange& range, double padding)
@@ -65,26 +92,31 @@ void Workbook::autoFit(const CellRange& range, double padding)
 
 Cell Workbook::cell(int row, int column) const
 {
-    const auto it = cells_.find({row, column});
-    return it == cells_.end() ? Cell{} : it->second;
+    if (row < 1 || column < 1 || size_t(row) > rows_.size())
+        return Cell{};
+    const std::vector<Cell>& cells = rows_[size_t(row - 1)];
+    return size_t(column) <= cells.size() ? cells[size_t(column - 1)] : Cell{};
 }
 
 QString Workbook::numberFormat(int row, int column) const
 {
-    const auto it = styles_.find({row, column});
-    return it == styles_.end() ? QString() : it->second.numberFormat;
+    for (auto it = numberFormats_.rbegin(); it != numberFormats_.rend(); ++it)
+        if (it->first.contains(row, column))
+            return it->second;
+    return {};
 }
 
 bool Workbook::bordered(int row, int column) const
 {
-    const auto it = styles_.find({row, column});
-    return it != styles_.end() && it->second.bordered;
+    return std::any_of(borders_.begin(), borders_.end(), [&](const CellRange& r) { return r.contains(row, column); });
 }
 
 HAlign Workbook::alignment(int row, int column) const
 {
-    const auto it = styles_.find({row, column});
-    return it == styles_.end() ? HAlign::General : it->second.align;
+    for (auto it = alignments_.rbegin(); it != alignments_.rend(); ++it)
+        if (it->first.contains(row, column))
+            return it->second;
+    return HAlign::General;
 }
 
 std::optional<double> Workbook::columnWidth(int column) const
@@ -98,20 +130,34 @@ std::optional<double> Workbook::columnWidth(int column) const
 int Workbook::lastRow() const
 {
     int last = 0;
-    for (const auto& [k, v] : cells_)
-        last = qMax(last, k.first);
-    for (const auto& [k, v] : styles_)
-        last = qMax(last, k.first);
+    for (size_t r = rows_.size(); r > 0 && last == 0; --r)
+        if (std::any_of(rows_[r - 1].begin(), rows_[r - 1].end(),
+                        [](const Cell& c) { return c.kind != Cell::Kind::Empty; }))
+            last = int(r);
+    for (const auto& [range, format] : numberFormats_)
+        last = qMax(last, range.row2);
+    for (const CellRange& range : borders_)
+        last = qMax(last, range.row2);
+    for (const auto& [range, align] : alignments_)
+        last = qMax(last, range.row2);
     return last;
 }
 
 int Workbook::lastColumn() const
 {
     int last = 0;
-    for (const auto& [k, v] : cells_)
-        last = qMax(last, k.second);
-    for (const auto& [k, v] : styles_)
-        last = qMax(last, k.second);
+    for (const std::vector<Cell>& cells : rows_)
+        for (size_t c = cells.size(); c > size_t(last); --c)
+            if (cells[c - 1].kind != Cell::Kind::Empty) {
+                last = int(c);
+                break;
+            }
+    for (const auto& [range, format] : numberFormats_)
+        last = qMax(last, range.column2);
+    for (const CellRange& range : borders_)
+        last = qMax(last, range.column2);
+    for (const auto& [range, align] : alignments_)
+        last = qMax(last, range.column2);
     return last;
 }
 

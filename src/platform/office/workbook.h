@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace office
 {
@@ -68,17 +69,16 @@ class Workbook
     static double widthFor(const QString& text);
 
   private:
-    struct Style {
-        QString numberFormat;
-        bool bordered = false;
-        HAlign align = HAlign::General;
-    };
-    using Key = std::pair<int, int>;
-    Style& style(int row, int column) { return styles_[{row, column}]; }
     template <class F> void forEach(const CellRange& range, F&& f);
+    void put(int row, int column, Cell cell);
 
-    std::map<Key, Cell> cells_;
-    std::map<Key, Style> styles_;
+    // The cells row by row from row 1, each row from column 1 as far as its last cell set; and
+    // each format as the ranges it was given, the last one given standing: a copy of a million
+    // rows holds twelve million cells, and a map node and a style per cell doubled its memory.
+    std::vector<std::vector<Cell>> rows_;
+    std::vector<std::pair<CellRange, QString>> numberFormats_;
+    std::vector<CellRange> borders_;
+    std::vector<std::pair<CellRange, HAlign>> alignments_;
     std::map<int, double> widths_;
     bool landscape_ = false;
     bool fitToWidth_ = false;
