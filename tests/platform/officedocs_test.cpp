@@ -126,6 +126,38 @@ TEST(Workbook, RangesCarryBordersAlignmentAndFormatOnEveryCellAndNoFurther)
     }
 }
 
+// Later ranges stand over earlier ones where they overlap, corners may come in any order, a
+// range counts in the sheet's extent without a value in it, and an emptied cell leaves it.
+TEST(Workbook, OverlappingRangesAndTheSheetsExtent)
+{
+    office::Workbook book;
+    book.setAlignment({1, 1, 4, 3}, office::HAlign::Left);
+    book.setAlignment({4, 3, 2, 2}, office::HAlign::Right);
+    book.setNumberFormat({1, 1, 2, 1}, QStringLiteral("0.0"));
+    book.setNumberFormat({2, 1, 2, 1}, QString());
+    EXPECT_EQ(book.alignment(1, 1), office::HAlign::Left);
+    EXPECT_EQ(book.alignment(3, 2), office::HAlign::Right);
+    EXPECT_EQ(book.alignment(4, 3), office::HAlign::Right);
+    EXPECT_EQ(book.alignment(4, 1), office::HAlign::Left);
+    EXPECT_EQ(book.numberFormat(1, 1), QStringLiteral("0.0"));
+    EXPECT_EQ(book.numberFormat(2, 1), QString());
+    EXPECT_EQ(book.lastRow(), 4);
+    EXPECT_EQ(book.lastColumn(), 3);
+
+    office::Workbook values;
+    values.setText(7, 2, QStringLiteral("x"));
+    values.setNumber(3, 9, 1);
+    EXPECT_EQ(values.lastRow(), 7);
+    EXPECT_EQ(values.lastColumn(), 9);
+    values.setEmpty(7, 2);
+    values.setEmpty(50, 50); // nothing there
+    EXPECT_EQ(values.cell(7, 2).kind, office::Cell::Kind::Empty);
+    EXPECT_EQ(values.lastRow(), 3);
+    EXPECT_EQ(values.lastColumn(), 9);
+    values.setText(3, 9, QStringLiteral("y")); // a value set again takes the cell's place
+    EXPECT_EQ(values.displayText(3, 9), QStringLiteral("y"));
+}
+
 TEST(Workbook, AutoFitTakesTheWidestTextOfTheRangeInEachColumn)
 {
     office::Workbook book;
