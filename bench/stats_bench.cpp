@@ -6,6 +6,7 @@
 #include "platform/db/engine.h"
 #include "results/frmmonit.h"
 #include "results/frmmonit_rows.h"
+#include "platform/ui/datalist.h"
 #include "results/frmstat.h"
 #include "results/statistics.h"
 
@@ -373,6 +374,21 @@ int largeBankMain(int argc, char** argv, int attempts)
         row("window: \"Добавить все\" of the group", chosen, addAll, 0, "");
         row("window: \"Удалить\" of one", chosen, remove, 0, "");
         row("window: \"Статистика\" of the rest", chosen - 1, statistics, 0, "");
+        // RUVIDADI_BENCH_ALL_GROUPS: every group's attempts gathered as a user gathers them, a
+        // group and "Добавить все" at a time; the last addition and a removal from the whole.
+        if (qEnvironmentVariableIsSet("RUVIDADI_BENCH_ALL_GROUPS")) {
+            auto* groups = stat.findChild<ui::DataList*>(QStringLiteral("dblstatgroup"));
+            double last = 0;
+            for (int i = 0; i < groups->count(); ++i) {
+                groups->setCurrentRow(i);
+                emit groups->click();
+                last = benchsupport::fastest(1, [&] { button("cmdstataddall")->click(); });
+            }
+            const int all = stat.selection().count();
+            const double removeOne = benchsupport::fastest(1, [&] { button("cmdstatdel")->click(); });
+            row("window: the last group's \"Добавить все\", all chosen", all, last, 0, "");
+            row("window: \"Удалить\" of one of all", all, removeOne, 0, "");
+        }
     }
     std::printf("(checksum %ld)\n", checksum);
     return 0;
