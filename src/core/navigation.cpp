@@ -119,9 +119,6 @@ QWidget* switchwindow(WindowId target)
             w->show();
         else
             showMaximizedEverywhere(w);
-        // A window may put off the work of its activation until it is on the screen, by a call
-        // queued while it was shown: that work is done here, before the caller goes on.
-        QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
         return n.current; // nullptr when the window ended the program while it opened
     } catch (const ProgramEnd& end) {
         endProgram(end.exitCode);

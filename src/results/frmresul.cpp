@@ -91,16 +91,15 @@ QString frmresul::cell(int row, int col) const
     return flxresul->textMatrix(row, col);
 }
 
-void frmresul::showEvent(QShowEvent* event)
+void frmresul::setVisible(bool visible)
 {
-    QMainWindow::showEvent(event);
-    if (activated_)
+    QMainWindow::setVisible(visible);
+    if (!visible || activated_ || !isVisible())
         return;
     activated_ = true;
-    // Filled once the window stands on the screen (switchwindow delivers this before it returns),
-    // so that the first rows of a long list are painted while the rest of it is read.
-    QMetaObject::invokeMethod(
-        this, [this] { core::runGuarded([this] { activate(); }); }, Qt::QueuedConnection);
+    // Activated once the show has put the window on the screen, not in its show event, when
+    // nothing of it could be painted yet: a long fill paints the window while it reads.
+    core::runGuarded([this] { activate(); });
 }
 
 void frmresul::closeEvent(QCloseEvent* event)

@@ -30,6 +30,9 @@ class frmresul : public QMainWindow
     Q_OBJECT
 
   public:
+    // The first show activates the window once it is on the screen: the databases open and the
+    // lists fill before the show returns.
+    void setVisible(bool visible) override;
     explicit frmresul(QWidget* parent = nullptr);
     ~frmresul() override;
 
@@ -51,7 +54,6 @@ class frmresul : public QMainWindow
     void activate();
 
   protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:

@@ -154,16 +154,15 @@ QString frmstat::stattema() const
     return lblstattema->text();
 }
 
-void frmstat::showEvent(QShowEvent* event)
+void frmstat::setVisible(bool visible)
 {
-    QMainWindow::showEvent(event);
-    if (activated_)
+    QMainWindow::setVisible(visible);
+    if (!visible || activated_ || !isVisible())
         return;
     activated_ = true;
-    // Filled once the window stands on the screen (switchwindow delivers this before it returns):
-    // on a large bank the groups take seconds, and the window is painted meanwhile.
-    QMetaObject::invokeMethod(
-        this, [this] { core::runGuarded([this] { activate(); }); }, Qt::QueuedConnection);
+    // Activated once the show has put the window on the screen, not in its show event, when
+    // nothing of it could be painted yet: a long fill paints the window while it reads.
+    core::runGuarded([this] { activate(); });
 }
 
 void frmstat::activate()

@@ -34,6 +34,9 @@ class frmstat : public QMainWindow
     Q_OBJECT
 
   public:
+    // The first show activates the window once it is on the screen: the databases open and the
+    // lists fill before the show returns.
+    void setVisible(bool visible) override;
     explicit frmstat(QWidget* parent = nullptr);
     ~frmstat() override;
 
@@ -53,7 +56,6 @@ class frmstat : public QMainWindow
     qint32 statrow() const { return statrow_; }
 
   protected:
-    void showEvent(QShowEvent* event) override;
 
   private:
     void buildLayout(QWidget* central);

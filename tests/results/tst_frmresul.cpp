@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <set>
 #include <chrono>
 #include <memory>
@@ -150,6 +151,15 @@ class tst_frmresul : public QObject
     {
         w = nullptr;
         bank.reset();
+    }
+
+    // Shown by anyone, not only by switchwindow, the window is filled when the show returns.
+    void aWindowShownDirectlyIsFilledWhenTheShowReturns()
+    {
+        frmresul direct;
+        direct.show();
+        QCOMPARE(direct.resulcount(), 5);
+        QCOMPARE(direct.cell(5, 2), w->cell(5, 2));
     }
 
     void fillWritesEveryCellOfEveryAttempt()
@@ -471,7 +481,7 @@ class tst_frmresul : public QObject
         }
 
         int served = 0;
-        bool busyPointer = true, headerOrAll = true, rowsWhileReading = false;
+        bool busyPointer = true, headerOrAll = true, rowsWhileReading = false, onScreen = true;
         QString firstSeen;
         QTimer timer;
         timer.setInterval(0);
@@ -486,6 +496,7 @@ class tst_frmresul : public QObject
             // The list is shown in its order while the rest of it is read: the grid holds the
             // header alone before the keys are read, then every row, the first ones readable.
             const ui::FlexGrid* g = now->findChild<ui::FlexGrid*>(QStringLiteral("flxresul"));
+            onScreen = onScreen && now->windowHandle() && now->windowHandle()->isVisible();
             if (!deletion) {
                 headerOrAll = headerOrAll && (g->rows() == 1 || g->rows() == 206);
                 if (g->rows() == 206) {
@@ -505,6 +516,7 @@ class tst_frmresul : public QObject
 
         QVERIFY(served > 0);
         QVERIFY(busyPointer);
+        QVERIFY(onScreen);
         QVERIFY(headerOrAll);
         if (!deletion) {
             QVERIFY(rowsWhileReading);
