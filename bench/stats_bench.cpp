@@ -10,6 +10,7 @@
 #include "results/frmstat.h"
 #include "results/statistics.h"
 
+#include "benchbank.h"
 #include "largebank.h"
 #include "rawsqlite.h"
 
@@ -388,6 +389,21 @@ int largeBankMain(int argc, char** argv, int attempts)
             const double removeOne = benchsupport::fastest(1, [&] { button("cmdstatdel")->click(); });
             row("window: the last group's \"Добавить все\", all chosen", all, last, 0, "");
             row("window: \"Удалить\" of one of all", all, removeOne, 0, "");
+            // The chosen grid's statement alone, through the engine and raw.
+            const QString dest = results::statDestSql(stat.selection().ids());
+            auto db = db::Engine::instance().defaultWorkspace().openDatabase(bank.files.main, false, true);
+            const double engineDest = benchsupport::fastest(1, [&] {
+                auto rs = db->openRecordset(dest, db::RecordsetType::Snapshot);
+                if (!rs->eof())
+                    rs->moveLast();
+                checksum += rs->recordCount();
+            });
+            const std::string sql = benchsupport::translated(bank.files.main, dest);
+            sqlite3* raw = benchsupport::openRawWithFunctions(bank.files.main);
+            const double rawDest =
+                benchsupport::fastest(1, [&] { checksum += benchsupport::readEveryRow(raw, sql).rows; });
+            sqlite3_close(raw);
+            row("the chosen grid's statement, all chosen", all, engineDest, rawDest, "");
         }
     }
     std::printf("(checksum %ld)\n", checksum);
