@@ -5,15 +5,15 @@
 #include "core/globals.h"
 #include "core/systemfiles.h"
 #include "platform/db/engine.h"
+#include "platform/office/office.h"
+#include "platform/office/workbook.h"
 #include "platform/ui/busy.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/opener.h"
 #include "results/frmresul.h"
 #include "results/frmresul_text.h"
 #include "results/querybuilder.h"
 #include "results/resulreport.h"
-#include "platform/office/office.h"
-#include "platform/office/workbook.h"
-#include "platform/ui/opener.h"
 
 #include "benchbank.h"
 #include "rawsqlite.h"
@@ -106,8 +106,8 @@ class FirstRowsPainted : public QObject
 
 struct Figures {
     int attempts = 0;
-    double rawSorted = 0, rawUnsorted = 0, engineRead = 0, pausingRead = 0, orderKeys = 0, firstRows = 0, shown = 0, reorder = 0,
-           view = 0, lastRow = 0, memory = 0;
+    double rawSorted = 0, rawUnsorted = 0, engineRead = 0, pausingRead = 0, orderKeys = 0, firstRows = 0, shown = 0,
+           reorder = 0, view = 0, lastRow = 0, memory = 0;
     double listData = 0, listMemory = 0, book = 0, bookMemory = 0, xlsx = 0, pdf = 0;
 };
 
@@ -160,8 +160,8 @@ Figures measure(const QString& dir, int attempts, int rounds)
         });
         // The keys alone, read and put in order, as the list reads them before its rows.
         f.orderKeys = fastest(rounds, [&] {
-            const auto keys = maindb->openRecordset(results::listKeysQuery(results::oprosBase()),
-                                                    db::RecordsetType::ForwardOnly);
+            const auto keys =
+                maindb->openRecordset(results::listKeysQuery(results::oprosBase()), db::RecordsetType::ForwardOnly);
             const results::ResulOrder order(results::ResulOrder::OfKeys{}, *keys);
             if (order.rows(true, true, true).size() != size_t(attempts))
                 std::printf("order: wrong row count\n");
@@ -265,13 +265,15 @@ int main(int argc, char** argv)
     for (int n : {10000, 100000, 1000000})
         if (n <= most)
             all.push_back(measure(dir.filePath(QString::number(n)), n, n >= 1000000 ? 2 : 3));
-    std::printf("\n%-10s %12s %12s %12s %12s %12s %12s %12s %12s %14s %12s\n", "attempts", "raw sorted", "raw unsorted",
-                "engine read", "read, served", "order keys", "first rows", "shown", "reorder", "view", "read all cells", "memory");
+    std::printf("\n%-10s %12s %12s %12s %12s %12s %12s %12s %12s %12s %14s %12s\n", "attempts", "raw sorted",
+                "raw unsorted", "engine read", "read, served", "order keys", "first rows", "shown", "reorder", "view",
+                "read all cells", "memory");
     for (const Figures& f : all)
-        std::printf(
-            "%-10d %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %11.0f ms %8.0f MiB\n",
-            f.attempts, f.rawSorted * 1000, f.rawUnsorted * 1000, f.engineRead * 1000, f.pausingRead * 1000,
-            f.orderKeys * 1000, f.firstRows * 1000, f.shown * 1000, f.reorder * 1000, f.view * 1000, f.lastRow * 1000, f.memory);
+        std::printf("%-10d %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %9.0f ms %11.0f ms "
+                    "%8.0f MiB\n",
+                    f.attempts, f.rawSorted * 1000, f.rawUnsorted * 1000, f.engineRead * 1000, f.pausingRead * 1000,
+                    f.orderKeys * 1000, f.firstRows * 1000, f.shown * 1000, f.reorder * 1000, f.view * 1000,
+                    f.lastRow * 1000, f.memory);
     std::printf("Targets at 1,000,000: first rows and reorder each under 1 s, memory under 1024 MiB.\n");
     if (qEnvironmentVariableIsSet("RUVIDADI_BENCH_OUTPUTS")) {
         std::printf("\n%-10s %14s %12s %14s %12s %12s %12s\n", "attempts", "rows read", "their heap", "workbook made",

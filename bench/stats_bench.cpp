@@ -4,9 +4,9 @@
 #include "core/globals.h"
 #include "core/systemfiles.h"
 #include "platform/db/engine.h"
+#include "platform/ui/datalist.h"
 #include "results/frmmonit.h"
 #include "results/frmmonit_rows.h"
-#include "platform/ui/datalist.h"
 #include "results/frmstat.h"
 #include "results/statistics.h"
 

@@ -172,8 +172,8 @@ void frmresul::fillflx()
     resulcount_ = 0;
     // The set is read in the database's key order and ordered here: SQLite's sort of whole rows
     // under the collation took most of the time of a large list, and a change of order is then a
-    // sort of the keys alone. The grid holds the header row alone meanwhile, so painting reads
-    // nothing of the sets.
+    // sort of the keys alone. While the snapshot is read, the grid paints from the first rows
+    // alone, never from a set being read.
     const QString unordered = core::globals().oprossql;
     const QString keys = listKeysQuery(unordered);
     whileBusy([this, &unordered, &keys] {
@@ -280,8 +280,7 @@ void frmresul::arrange(bool reorder)
     textsRow_ = 0;
     if (order_) {
         if (reorder)
-            listed_ =
-                order_->rows(mnuordergroup->isChecked(), mnuorderfamily->isChecked(), mnuorderdate->isChecked());
+            listed_ = order_->rows(mnuordergroup->isChecked(), mnuorderfamily->isChecked(), mnuorderdate->isChecked());
         // Grid row i shows the attempt listed i-th, its texts made when they are read or shown: a
         // list of a million attempts is shown without writing 13 million cells first.
         flxresul->setCellSource(1, [this](int row, int col) { return attemptCell(row, col); });

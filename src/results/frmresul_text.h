@@ -91,7 +91,8 @@ class ResulOrder
     // forward-only set will do); an examinee's group and family are read at the first of their
     // attempts. The positions are those of the rows in that set, which come in the order of the
     // attempt query's, so they are the positions of a snapshot of it read at the same moment.
-    struct OfKeys {};
+    struct OfKeys {
+    };
     ResulOrder(OfKeys, db::Recordset& keys);
     // The positions of the rows in rs, in the order of the ticked items (orderClause()'s order).
     std::vector<int> rows(bool byGroup, bool byFamily, bool byDate) const;

@@ -56,7 +56,6 @@ class frmstat : public QMainWindow
     qint32 statrow() const { return statrow_; }
 
   protected:
-
   private:
     void buildLayout(QWidget* central);
     void activate();

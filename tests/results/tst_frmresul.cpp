@@ -21,9 +21,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <set>
 #include <chrono>
 #include <memory>
+#include <set>
 
 using namespace results;
 using db::Value;

@@ -18,7 +18,8 @@ namespace
 
 CellRange normalised(const CellRange& r)
 {
-    return CellRange{qMin(r.row1, r.row2), qMin(r.column1, r.column2), qMax(r.row1, r.row2), qMax(r.column1, r.column2)};
+    return CellRange{qMin(r.row1, r.row2), qMin(r.column1, r.column2), qMax(r.row1, r.row2),
+                     qMax(r.column1, r.column2)};
 }
 
 } // namespace
