@@ -1,18 +1,26 @@
 #pragma once
 
 // Acting on a window as its user does, for the window tests of every folder: finding a named
-// control, pressing a button and choosing a menu item only where the user could, and letting the
-// windows a change replaced go.
+// control, pressing a button and choosing a menu item only where the user could, letting the
+// windows a change replaced go, and looking inside a long command as the window system sees it.
+
+#include "platform/db/engine.h"
+#include "platform/ui/busy.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
+#include <functional>
 
 namespace windowtest
 {
@@ -75,5 +83,44 @@ inline bool choose(QMainWindow* w, const QString& name)
     settle();
     return true;
 }
+
+// While it is started: the engine lets the window system in at every chance it has, and a zero
+// timer fires at each of those pauses, counts it, checks the busy pointer and runs `atPause`,
+// so a test sees what a user would see inside a long command.
+class Pauses
+{
+  public:
+    explicit Pauses(std::function<void()> atPause = {})
+        : interval_(ui::Busy::yieldInterval()), atPause_(std::move(atPause))
+    {
+        ui::Busy::setYieldInterval(std::chrono::milliseconds(0));
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (!db::PauseEvery::pausing())
+                return;
+            ++served_;
+            const QCursor* c = QGuiApplication::overrideCursor();
+            busyPointer_ = busyPointer_ && c && c->shape() == Qt::WaitCursor;
+            if (atPause_)
+                atPause_();
+        });
+    }
+    ~Pauses() { ui::Busy::setYieldInterval(interval_); }
+    Pauses(const Pauses&) = delete;
+    Pauses& operator=(const Pauses&) = delete;
+
+    void start() { timer_.start(); }
+    void stop() { timer_.stop(); }
+    int served() const { return served_; }
+    // Whether every pause saw the busy pointer.
+    bool busyPointer() const { return busyPointer_; }
+
+  private:
+    std::chrono::milliseconds interval_;
+    std::function<void()> atPause_;
+    QTimer timer_;
+    int served_ = 0;
+    bool busyPointer_ = true;
+};
 
 } // namespace windowtest

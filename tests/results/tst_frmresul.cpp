@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -126,6 +127,24 @@ class tst_frmresul : public QObject
         for (int r = 1; r <= w->resulcount(); ++r)
             out.push_back(w->cell(r, resulIdColumn).toInt());
         return out;
+    }
+    // `n` more attempts of Яковлев (В-3) on "Растворы" (Химия), on the days `day` gives.
+    struct Extra {
+        qint32 test = 0, user = 0;
+    };
+    Extra addAttempts(int n, const std::function<QDate(int)>& day = {}) const
+    {
+        const Extra e{bank->test(bank->discipline(QStringLiteral("Химия")), QStringLiteral("Растворы")),
+                      bank->user(bank->group(QStringLiteral("В-3")), QStringLiteral("Яковлев"))};
+        for (int i = 0; i < n; ++i) {
+            Attempt a;
+            a.polsovatelid = e.user;
+            a.scenarioid = e.test;
+            if (day)
+                a.datebegin = db::Value::date(day(i));
+            bank->attempt(a);
+        }
+        return e;
     }
     // Rows picked as a user does: the press row first, the row where the selection ends last.
     void pick(int from, int to) const
@@ -463,34 +482,16 @@ class tst_frmresul : public QObject
     void longFillAndDeletionKeepTheWindowServedOnItsOwnThread()
     {
         QFETCH(bool, deletion);
-        const qint32 t = bank->test(bank->discipline(QStringLiteral("Химия")), QStringLiteral("Растворы"));
-        const qint32 u = bank->user(bank->group(QStringLiteral("В-3")), QStringLiteral("Яковлев"));
-        for (int i = 0; i < 200; ++i) {
-            Attempt a;
-            a.polsovatelid = u;
-            a.scenarioid = t;
-            bank->attempt(a);
-        }
-        const std::chrono::milliseconds interval = ui::Busy::yieldInterval();
-        ui::Busy::setYieldInterval(std::chrono::milliseconds(0));
-        const auto restore = qScopeGuard([interval] { ui::Busy::setYieldInterval(interval); });
+        addAttempts(200);
         if (deletion) {
             open();
             QCOMPARE(w->resulcount(), 205);
             pick(1, w->resulcount());
         }
 
-        int served = 0;
-        bool busyPointer = true, headerOrAll = true, rowsWhileReading = false, onScreen = true;
+        bool headerOrAll = true, rowsWhileReading = false, onScreen = true, closeAsked = false;
         QString firstSeen;
-        QTimer timer;
-        timer.setInterval(0);
-        connect(&timer, &QTimer::timeout, [&] {
-            if (!db::PauseEvery::pausing())
-                return;
-            ++served;
-            const QCursor* c = QGuiApplication::overrideCursor();
-            busyPointer = busyPointer && c && c->shape() == Qt::WaitCursor;
+        windowtest::Pauses pauses([&] {
             auto* now = qobject_cast<frmresul*>(core::currentWindow());
             QVERIFY(now);
             // The list is shown in its order while the rest of it is read: the grid holds the
@@ -504,18 +505,20 @@ class tst_frmresul : public QObject
                     firstSeen = g->textMatrix(1, 2) + u'|' + g->textMatrix(1, resulIdColumn);
                 }
             }
-            if (served == 1)
+            if (!closeAsked) {
+                closeAsked = true;
                 now->close();
+            }
         });
-        timer.start();
+        pauses.start();
         if (deletion)
             click("cmdresuldel");
         else
             open();
-        timer.stop();
+        pauses.stop();
 
-        QVERIFY(served > 0);
-        QVERIFY(busyPointer);
+        QVERIFY(pauses.served() > 0);
+        QVERIFY(pauses.busyPointer());
         QVERIFY(onScreen);
         QVERIFY(headerOrAll);
         if (!deletion) {
@@ -536,15 +539,8 @@ class tst_frmresul : public QObject
     // next change of order reads the list again with it.
     void anAttemptRecordedWhileTheListIsReadShowsAtTheNextFill()
     {
-        const qint32 t = bank->test(bank->discipline(QStringLiteral("Химия")), QStringLiteral("Растворы"));
-        const qint32 u = bank->user(bank->group(QStringLiteral("В-3")), QStringLiteral("Яковлев"));
-        for (int i = 0; i < 200; ++i) {
-            Attempt a;
-            a.polsovatelid = u;
-            a.scenarioid = t;
-            a.datebegin = db::Value::date(QDate(2024, 3, 1 + i % 28));
-            bank->attempt(a);
-        }
+        const Extra e = addAttempts(200, [](int i) { return QDate(2024, 3, 1 + i % 28); });
+        const qint32 t = e.test, u = e.user;
         qint32 recorded = 0;
         QTimer timer;
         timer.setInterval(0);
@@ -688,38 +684,18 @@ class tst_frmresul : public QObject
     void printoutAndCopyKeepTheWindowServed()
     {
         QFETCH(QString, item);
-        const qint32 t = bank->test(bank->discipline(QStringLiteral("Химия")), QStringLiteral("Растворы"));
-        const qint32 u = bank->user(bank->group(QStringLiteral("В-3")), QStringLiteral("Яковлев"));
-        for (int i = 0; i < 100; ++i) {
-            Attempt a;
-            a.polsovatelid = u;
-            a.scenarioid = t;
-            bank->attempt(a);
-        }
+        addAttempts(100);
         open();
         QCOMPARE(w->resulcount(), 105);
         office::ScopedRecordingOffice rec;
-        const std::chrono::milliseconds interval = ui::Busy::yieldInterval();
-        ui::Busy::setYieldInterval(std::chrono::milliseconds(0));
-        const auto restore = qScopeGuard([interval] { ui::Busy::setYieldInterval(interval); });
-        int served = 0;
-        bool busyPointer = true;
-        QTimer timer;
-        timer.setInterval(0);
-        connect(&timer, &QTimer::timeout, [&] {
-            if (!db::PauseEvery::pausing())
-                return;
-            ++served;
-            const QCursor* c = QGuiApplication::overrideCursor();
-            busyPointer = busyPointer && c && c->shape() == Qt::WaitCursor;
-            // As painting does: a row's cells read in the middle of the work.
-            (void)w->cell(1 + served % w->resulcount(), 2);
-        });
-        timer.start();
+        // As painting does: a row's cells read in the middle of the work.
+        int at = 0;
+        windowtest::Pauses pauses([&] { (void)w->cell(1 + ++at % w->resulcount(), 2); });
+        pauses.start();
         choose(item.toLatin1().constData());
-        timer.stop();
-        QVERIFY(served > 0);
-        QVERIFY(busyPointer);
+        pauses.stop();
+        QVERIFY(pauses.served() > 0);
+        QVERIFY(pauses.busyPointer());
         QVERIFY(!QGuiApplication::overrideCursor());
         if (item == QStringLiteral("mnufileprint")) {
             QCOMPARE(rec->printouts.size(), size_t(1));

@@ -17,6 +17,7 @@
 #include "results/frmstat.h"
 #include "results/statreport.h"
 #include "support/statsbank.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -816,9 +817,6 @@ void tst_frmstat::longReadsKeepTheWindowPainted()
     const qint32 many = a.bank.addUser(a.bank.addGroup(QStringLiteral("Г-группа")), QStringLiteral("Яковлев"));
     for (int i = 0; i < 300; ++i)
         a.bank.addAttempt(many, a.test);
-    const std::chrono::milliseconds interval = ui::Busy::yieldInterval();
-    ui::Busy::setYieldInterval(std::chrono::milliseconds(0));
-    const auto restore = qScopeGuard([interval] { ui::Busy::setYieldInterval(interval); });
     std::optional<Window> win;
     if (!command.isEmpty()) {
         win = a.open(a.test);
@@ -826,35 +824,27 @@ void tst_frmstat::longReadsKeepTheWindowPainted()
             win->clickGroup(QStringLiteral("Г-группа"));
     }
 
-    int served = 0;
-    bool onScreen = true, busyPointer = true;
-    QTimer timer;
-    timer.setInterval(0);
-    connect(&timer, &QTimer::timeout, [&] {
-        if (!db::PauseEvery::pausing())
-            return;
-        ++served;
+    bool onScreen = true;
+    windowtest::Pauses pauses([&] {
         const QWidget* now = core::currentWindow();
         onScreen = onScreen && now && now->windowHandle() && now->windowHandle()->isVisible();
-        const QCursor* c = QApplication::overrideCursor();
-        busyPointer = busyPointer && c && c->shape() == Qt::WaitCursor;
     });
-    timer.start();
+    pauses.start();
     if (command.isEmpty())
         win = a.open(a.test);
     else if (command == QStringLiteral("dblstatgroup"))
         win->clickGroup(QStringLiteral("Г-группа"));
     else
         win->press("cmdstataddall");
-    timer.stop();
+    pauses.stop();
 
-    QVERIFY(served > 0);
+    QVERIFY(pauses.served() > 0);
     QVERIFY(onScreen);
-    QVERIFY(busyPointer);
+    QVERIFY(pauses.busyPointer());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(win->groupNames().size(), 3);
     if (!command.isEmpty())
-        QCOMPARE(win->source()->rowCount(), 300);
+        QCOMPARE(win->source()->rows(), 300);
 }
 
 QTEST_MAIN(tst_frmstat)
