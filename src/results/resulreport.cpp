@@ -5,6 +5,8 @@
 #include "results/frmresul.h"
 
 #include <QRegularExpression>
+#include <QSet>
+#include <array>
 
 namespace results
 {
@@ -216,10 +218,18 @@ ResultListData resultListDataOf(const frmresul& w)
     d.view = w.view();
     for (int c = 0; c < resulColumns; ++c)
         d.headers << w.cell(0, c);
+    // A million rows hold thirteen million texts, most of them repeated down their column (a
+    // group, a test, a day, a mark): a text met before in its column is kept once.
+    std::array<QSet<QString>, resulColumns> seen;
     for (int r = 1; r <= w.resulcount(); ++r) {
         ResultRow row;
-        for (int c = 0; c < resulColumns; ++c)
-            row.cells << w.cell(r, c);
+        row.cells.reserve(resulColumns);
+        for (int c = 0; c < resulColumns; ++c) {
+            QString text = w.cell(r, c);
+            if (c != 0 && c != resulIdColumn && seen[size_t(c)].size() < 65536)
+                text = *seen[size_t(c)].insert(text);
+            row.cells << text;
+        }
         // The attempt of the grid row, wherever the snapshot holds it.
         row.timebegin = w.attemptValue(r, QStringLiteral("timebegin"));
         row.procent = w.attemptValue(r, QStringLiteral("procent"));
