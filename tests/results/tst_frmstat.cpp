@@ -64,7 +64,7 @@ struct Window {
     }
     static void clickRow(ui::DataGrid* g, int row)
     {
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(row, 0)).center());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 0)).center());
     }
     static QStringList column(ui::DataGrid* g, const QString& field)
     {
@@ -854,7 +854,7 @@ void tst_frmstat::longReadsKeepTheWindowPainted()
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(win->groupNames().size(), 3);
     if (!command.isEmpty())
-        QCOMPARE(win->source()->rowCount(), 300);
+        QCOMPARE(win->source()->rows(), 300);
 }
 
 QTEST_MAIN(tst_frmstat)
