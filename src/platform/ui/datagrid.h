@@ -6,6 +6,10 @@
 // record set there, and a move through the data control moves the grid. Rows can be selected
 // several at once (click, shift-click, ctrl-click). Values show in their default text form.
 //
+// The values are copied at every reload (painting must not move the record set), but a cell's
+// text is made only when the view asks for it: a set of a million records stays a copy of its
+// values, not millions of items.
+//
 // Unless read-only, an edited cell is written to its record through the record set at once; a
 // value the database refuses puts the old text back and tells the user through the prompt.
 // The grid never adds or deletes records.
@@ -14,12 +18,17 @@
 #include "platform/ui/datacontrol.h"
 
 #include <QPointer>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace ui
 {
 
-class DataGrid : public QTableWidget
+namespace detail
+{
+class DataGridModel;
+}
+
+class DataGrid : public QTableView
 {
     Q_OBJECT
 
@@ -30,7 +39,7 @@ class DataGrid : public QTableWidget
     void setDataSource(DataControl* source);
 
     // Columns (fields) and their captions; captions reset to the field names on every reload.
-    int colCount() const { return columnCount(); }
+    int colCount() const;
     QString columnField(int col) const;
     int fieldColumn(const QString& field) const; // -1 without such a column
     QString columnCaption(int col) const;
@@ -41,8 +50,8 @@ class DataGrid : public QTableWidget
     void setColWidth(int col, int twips);
 
     // Records shown; 0 for an empty set or without a record set.
-    int rows() const { return rowCount(); }
-    bool isEmpty() const { return rowCount() == 0; }
+    int rows() const;
+    bool isEmpty() const { return rows() == 0; }
     // The current row, 0-based; -1 with none (an empty grid).
     int row() const;
     // Makes `row` current and moves the data control's record set there.
@@ -75,12 +84,13 @@ class DataGrid : public QTableWidget
   private:
     void followSource();
     void userMovedTo(int row);
-    void writeCell(QTableWidgetItem* item);
+    bool writeCell(int row, int col, const QString& typed);
+    int currentRow() const { return currentIndex().row(); }
+    int currentColumn() const { return currentIndex().column(); }
+    void setCurrentCell(int row, int col, QItemSelectionModel::SelectionFlags command);
 
     QPointer<DataControl> source_;
-    QStringList fields_;
-    QList<QByteArray> bookmarks_;
-    QList<QList<db::Value>> values_;
+    detail::DataGridModel* model_;
     QHash<int, int> colWidths_;
     bool readOnly_ = false;
     bool loading_ = false;
