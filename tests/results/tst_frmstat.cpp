@@ -65,7 +65,7 @@ struct Window {
     }
     static void clickRow(ui::DataGrid* g, int row)
     {
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 0)).center());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(row, 0)).center());
     }
     static QStringList column(ui::DataGrid* g, const QString& field)
     {

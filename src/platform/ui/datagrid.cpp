@@ -6,12 +6,8 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/twips.h"
 
-#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QScopedValueRollback>
-
-#include <functional>
 
 namespace ui
 {
@@ -21,124 +17,21 @@ namespace
 constexpr int defaultColWidthTwips = 1200;
 }
 
-namespace detail
+DataGrid::DataGrid(QWidget* parent) : QTableWidget(parent)
 {
-
-// What the grid read at its last reload. Texts are made on request only, and an edit goes to the
-// grid's writer, which alone knows the record set; while read-only nothing is editable, so the
-// program setting a cell can neither reach the database nor show a text that is not stored.
-class DataGridModel : public QAbstractTableModel
-{
-  public:
-    using Writer = std::function<bool(int row, int col, const QString& typed)>;
-
-    DataGridModel(QObject* parent, Writer writer) : QAbstractTableModel(parent), writer_(std::move(writer)) {}
-
-    QStringList fields;
-    QList<QByteArray> bookmarks;
-    QList<QList<db::Value>> values;
-
-    void load(QStringList newFields, QList<QList<db::Value>> newValues, QList<QByteArray> newBookmarks)
-    {
-        beginResetModel();
-        fields = std::move(newFields);
-        captions_ = fields;
-        values = std::move(newValues);
-        bookmarks = std::move(newBookmarks);
-        endResetModel();
-    }
-
-    bool hasCell(int row, int col) const { return row >= 0 && row < values.size() && col >= 0 && col < fields.size(); }
-
-    QString caption(int col) const { return col >= 0 && col < captions_.size() ? captions_[col] : QString(); }
-    void setCaption(int col, const QString& caption)
-    {
-        if (col < 0 || col >= captions_.size())
-            return;
-        captions_[col] = caption;
-        emit headerDataChanged(Qt::Horizontal, col, col);
-    }
-
-    void setStored(int row, int col, const db::Value& value)
-    {
-        values[row][col] = value;
-        const QModelIndex i = index(row, col);
-        emit dataChanged(i, i);
-    }
-
-    void setEditable(bool on) { editable_ = on; }
-
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : values.size(); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : fields.size(); }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if ((role != Qt::DisplayRole && role != Qt::EditRole) || !hasCell(index.row(), index.column()))
-            return {};
-        return values[index.row()][index.column()].toText();
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return caption(section);
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        Qt::ItemFlags f = QAbstractTableModel::flags(index);
-        if (editable_ && index.isValid())
-            f |= Qt::ItemIsEditable;
-        return f;
-    }
-
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
-    {
-        if (!editable_ || role != Qt::EditRole || !hasCell(index.row(), index.column()))
-            return false;
-        return writer_(index.row(), index.column(), value.toString());
-    }
-
-  private:
-    Writer writer_;
-    QStringList captions_;
-    bool editable_ = true;
-};
-
-} // namespace detail
-
-DataGrid::DataGrid(QWidget* parent)
-    : QTableView(parent), model_(new detail::DataGridModel(this, [this](int row, int col, const QString& typed) {
-          return writeCell(row, col, typed);
-      }))
-{
-    setModel(model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
     verticalHeader()->setFixedWidth(twipsToPixels(240));
     setReadOnly(false);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current, const QModelIndex&) {
-                if (!loading_ && current.isValid())
-                    userMovedTo(current.row());
-            });
-}
-
-int DataGrid::colCount() const
-{
-    return model_->columnCount();
-}
-
-int DataGrid::rows() const
-{
-    return model_->rowCount();
-}
-
-void DataGrid::setCurrentCell(int row, int col, QItemSelectionModel::SelectionFlags command)
-{
-    selectionModel()->setCurrentIndex(model_->index(row, col), command);
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
+        if (!loading_ && row != previousRow && row >= 0)
+            userMovedTo(row);
+    });
+    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!loading_)
+            writeCell(item);
+    });
 }
 
 void DataGrid::setDataSource(DataControl* source)
@@ -156,31 +49,42 @@ void DataGrid::setDataSource(DataControl* source)
 
 void DataGrid::reload()
 {
-    {
-        const QScopedValueRollback loading(loading_, true);
-        QStringList fields;
-        QList<QByteArray> bookmarks;
-        QList<QList<db::Value>> values;
-        if (source_ && source_->hasRecordset()) {
-            db::Recordset& rs = source_->recordset();
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                fields.append(rs.fieldName(i));
-            values = detail::readAllRows(rs, {}, &bookmarks);
+    loading_ = true;
+    clear();
+    setRowCount(0);
+    setColumnCount(0);
+    fields_.clear();
+    bookmarks_.clear();
+    values_.clear();
+    if (source_ && source_->hasRecordset()) {
+        db::Recordset& rs = source_->recordset();
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            fields_.append(rs.fieldName(i));
+        values_ = detail::readAllRows(rs, {}, &bookmarks_);
+        setColumnCount(fields_.size());
+        setHorizontalHeaderLabels(fields_);
+        setRowCount(values_.size());
+        for (int r = 0; r < values_.size(); ++r) {
+            for (int c = 0; c < fields_.size(); ++c) {
+                auto* it = new QTableWidgetItem(values_[r][c].toText());
+                setItem(r, c, it);
+            }
         }
-        model_->load(std::move(fields), std::move(values), std::move(bookmarks));
-        for (int c = 0; c < model_->columnCount(); ++c)
+        for (int c = 0; c < fields_.size(); ++c)
             setColumnWidth(c, twipsToPixels(colWidths_.value(c, defaultColWidthTwips)));
     }
+    setReadOnly(readOnly_);
+    loading_ = false;
     followSource();
 }
 
 void DataGrid::followSource()
 {
     int target = -1;
-    if (source_ && source_->hasRecordset() && !model_->bookmarks.isEmpty()) {
+    if (source_ && source_->hasRecordset() && !bookmarks_.isEmpty()) {
         db::Recordset& rs = source_->recordset();
         if (!rs.eof() && !rs.bof())
-            target = model_->bookmarks.indexOf(rs.bookmark());
+            target = bookmarks_.indexOf(rs.bookmark());
     }
     const int before = currentRow();
     loading_ = true;
@@ -196,10 +100,10 @@ void DataGrid::followSource()
 
 void DataGrid::userMovedTo(int row)
 {
-    if (!source_ || !source_->hasRecordset() || row < 0 || row >= model_->bookmarks.size())
+    if (!source_ || !source_->hasRecordset() || row < 0 || row >= bookmarks_.size())
         return;
     try {
-        source_->recordset().setBookmark(model_->bookmarks[row]);
+        source_->recordset().setBookmark(bookmarks_[row]);
     } catch (const db::Error& e) {
         // The record went away under the grid (deleted by someone else); the user is told, and
         // the grid keeps showing what it read.
@@ -211,25 +115,28 @@ void DataGrid::userMovedTo(int row)
 
 QString DataGrid::columnField(int col) const
 {
-    return col >= 0 && col < model_->fields.size() ? model_->fields[col] : QString();
+    return col >= 0 && col < fields_.size() ? fields_[col] : QString();
 }
 
 int DataGrid::fieldColumn(const QString& field) const
 {
-    for (int c = 0; c < model_->fields.size(); ++c)
-        if (model_->fields[c].compare(field, Qt::CaseInsensitive) == 0)
+    for (int c = 0; c < fields_.size(); ++c)
+        if (fields_[c].compare(field, Qt::CaseInsensitive) == 0)
             return c;
     return -1;
 }
 
 QString DataGrid::columnCaption(int col) const
 {
-    return model_->caption(col);
+    const QTableWidgetItem* h = horizontalHeaderItem(col);
+    return h ? h->text() : QString();
 }
 
 void DataGrid::setColumnCaption(int col, const QString& caption)
 {
-    model_->setCaption(col, caption);
+    if (col < 0 || col >= columnCount())
+        return;
+    setHorizontalHeaderItem(col, new QTableWidgetItem(caption));
 }
 
 bool DataGrid::setFieldCaption(const QString& field, const QString& caption)
@@ -249,7 +156,7 @@ int DataGrid::colWidth(int col) const
 void DataGrid::setColWidth(int col, int twips)
 {
     colWidths_[col] = qMax(0, twips);
-    if (col >= 0 && col < colCount())
+    if (col >= 0 && col < columnCount())
         setColumnWidth(col, twipsToPixels(colWidths_[col]));
 }
 
@@ -260,7 +167,7 @@ int DataGrid::row() const
 
 void DataGrid::setRow(int row)
 {
-    if (row < 0 || row >= rows())
+    if (row < 0 || row >= rowCount())
         return;
     loading_ = true;
     setCurrentCell(row, qMax(0, currentColumn()), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -275,19 +182,20 @@ QByteArray DataGrid::bookmark() const
 
 QByteArray DataGrid::rowBookmark(int row) const
 {
-    return row >= 0 && row < model_->bookmarks.size() ? model_->bookmarks[row] : QByteArray();
+    return row >= 0 && row < bookmarks_.size() ? bookmarks_[row] : QByteArray();
 }
 
 QString DataGrid::cellText(int row, int col) const
 {
-    return model_->hasCell(row, col) ? model_->values[row][col].toText() : QString();
+    const QTableWidgetItem* it = item(row, col);
+    return it ? it->text() : QString();
 }
 
 db::Value DataGrid::cellValue(int row, int col) const
 {
-    if (!model_->hasCell(row, col))
+    if (row < 0 || row >= values_.size() || col < 0 || col >= fields_.size())
         return db::Value();
-    return model_->values[row][col];
+    return values_[row][col];
 }
 
 db::Value DataGrid::value(const QString& field) const
@@ -315,23 +223,23 @@ QList<QByteArray> DataGrid::selBookmarks() const
 void DataGrid::setReadOnly(bool on)
 {
     readOnly_ = on;
-    model_->setEditable(!on);
     setEditTriggers(on ? QAbstractItemView::NoEditTriggers
                        : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
 }
 
-bool DataGrid::writeCell(int r, int c, const QString& typed)
+void DataGrid::writeCell(QTableWidgetItem* item)
 {
-    if (!source_ || !source_->hasRecordset() || !model_->hasCell(r, c))
-        return false;
+    const int r = item->row(), c = item->column();
+    if (readOnly_ || !source_ || !source_->hasRecordset() || r >= values_.size() || c >= fields_.size())
+        return;
     db::Recordset& rs = source_->recordset();
-    bool written = false;
+    const QString typed = item->text();
     try {
-        rs.setBookmark(model_->bookmarks[r]);
+        rs.setBookmark(bookmarks_[r]);
         rs.edit();
         try {
-            rs.setValue(model_->fields[c], typed.isEmpty() ? db::Value() : db::Value(typed));
+            rs.setValue(fields_[c], typed.isEmpty() ? db::Value() : db::Value(typed));
             rs.update();
         } catch (...) {
             try {
@@ -340,18 +248,18 @@ bool DataGrid::writeCell(int r, int c, const QString& typed)
             }
             throw;
         }
-        written = true;
+        values_[r][c] = rs.value(c);
     } catch (const db::Error& e) {
         prompt().message(e.description(), Buttons::Ok, Icon::Warning);
     }
-    // What the database holds now, also after a refusal: the view shows the stored text again.
-    model_->setStored(r, c, written ? rs.value(c) : model_->values[r][c]);
-    return written;
+    loading_ = true;
+    item->setText(values_[r][c].toText());
+    loading_ = false;
 }
 
 void DataGrid::mouseReleaseEvent(QMouseEvent* event)
 {
-    QTableView::mouseReleaseEvent(event);
+    QTableWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
         emit click();
 }

@@ -6,10 +6,6 @@
 // record set there, and a move through the data control moves the grid. Rows can be selected
 // several at once (click, shift-click, ctrl-click). Values show in their default text form.
 //
-// The values are copied at every reload (painting must not move the record set), but a cell's
-// text is made only when the view asks for it: a set of a million records stays a copy of its
-// values, not millions of items.
-//
 // Unless read-only, an edited cell is written to its record through the record set at once; a
 // value the database refuses puts the old text back and tells the user through the prompt.
 // The grid never adds or deletes records.
@@ -18,17 +14,12 @@
 #include "platform/ui/datacontrol.h"
 
 #include <QPointer>
-#include <QTableView>
+#include <QTableWidget>
 
 namespace ui
 {
 
-namespace detail
-{
-class DataGridModel;
-}
-
-class DataGrid : public QTableView
+class DataGrid : public QTableWidget
 {
     Q_OBJECT
 
@@ -39,7 +30,7 @@ class DataGrid : public QTableView
     void setDataSource(DataControl* source);
 
     // Columns (fields) and their captions; captions reset to the field names on every reload.
-    int colCount() const;
+    int colCount() const { return columnCount(); }
     QString columnField(int col) const;
     int fieldColumn(const QString& field) const; // -1 without such a column
     QString columnCaption(int col) const;
@@ -50,8 +41,8 @@ class DataGrid : public QTableView
     void setColWidth(int col, int twips);
 
     // Records shown; 0 for an empty set or without a record set.
-    int rows() const;
-    bool isEmpty() const { return rows() == 0; }
+    int rows() const { return rowCount(); }
+    bool isEmpty() const { return rowCount() == 0; }
     // The current row, 0-based; -1 with none (an empty grid).
     int row() const;
     // Makes `row` current and moves the data control's record set there.
@@ -84,13 +75,12 @@ class DataGrid : public QTableView
   private:
     void followSource();
     void userMovedTo(int row);
-    bool writeCell(int row, int col, const QString& typed);
-    int currentRow() const { return currentIndex().row(); }
-    int currentColumn() const { return currentIndex().column(); }
-    void setCurrentCell(int row, int col, QItemSelectionModel::SelectionFlags command);
+    void writeCell(QTableWidgetItem* item);
 
     QPointer<DataControl> source_;
-    detail::DataGridModel* model_;
+    QStringList fields_;
+    QList<QByteArray> bookmarks_;
+    QList<QList<db::Value>> values_;
     QHash<int, int> colWidths_;
     bool readOnly_ = false;
     bool loading_ = false;
