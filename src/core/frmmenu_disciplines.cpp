@@ -3,6 +3,7 @@
 #include "core/catalogue.h"
 #include "core/frmmenu.h"
 #include "core/globals.h"
+#include "platform/ui/busy.h"
 #include "platform/ui/prompt.h"
 
 #include <QComboBox>
@@ -141,7 +142,12 @@ void frmmenu::cmddiscdeleteClick()
     }
     if (ui::prompt().message(discDeleteQuestion, ui::Buttons::OkCancel, ui::Icon::None) != ui::Answer::Ok)
         return;
-    catalogue::deleteDiscipline(*maindb_, Cbodisciplina->currentData().toInt());
+    {
+        // The discipline's tests go with it, and their attempts: seconds on a large bank, with
+        // the window painting under the busy pointer.
+        const ui::Busy busy(ui::Busy::Engine::Pausing);
+        catalogue::deleteDiscipline(*maindb_, Cbodisciplina->currentData().toInt());
+    }
     restoring_ = false;
     disciplinselect();
     setState(catalogueState());

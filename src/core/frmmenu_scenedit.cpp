@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "platform/regional.h"
+#include "platform/ui/busy.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/textbox.h"
 
@@ -133,6 +134,10 @@ void frmmenu::cmdscendeleteClick()
         const QScopedValueRollback pictures(picturesdb_, workspace_->openDatabase(g.dsn2));
         if (ui::prompt().message(scenDeleteQuestion, ui::Buttons::OkCancel, ui::Icon::None) != ui::Answer::Ok)
             return;
+        // A test taken a million times takes its attempts and twenty million answers with it,
+        // half a minute of deleting: the window goes on painting under the busy pointer (it has
+        // no control that reads the databases while it paints).
+        const ui::Busy busy(ui::Busy::Engine::Pausing);
         catalogue::deleteScenario(*maindb_, *answersdb_, *picturesdb_, selectedTest(lstscenlist));
     }
     restoring_ = false;

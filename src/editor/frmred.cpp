@@ -6,6 +6,7 @@
 #include "core/startup.h"
 #include "editor/questionstore.h"
 #include "platform/paths.h"
+#include "platform/ui/busy.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/disabledwhile.h"
 #include "platform/ui/documentcontainer.h"
@@ -883,7 +884,13 @@ void frmred::redvoprosdelete()
     auto answersdb = workspace_->openDatabase(g.dsn1);
     auto picturesdb = workspace_->openDatabase(g.dsn2);
     curvoprosid_ = questions_->value(QStringLiteral("voprosid")).toLong();
-    deleteQuestion(*maindb_, *answersdb, *picturesdb, questions_, voprcount_, g.curscenarioid);
+    {
+        // A question of a test taken a million times has a million recorded answers to go: the
+        // window paints under the busy pointer meanwhile (the deletion runs on the answers
+        // file's own connection, which nothing painted reads).
+        const ui::Busy busy(ui::Busy::Engine::Pausing);
+        deleteQuestion(*maindb_, *answersdb, *picturesdb, questions_, voprcount_, g.curscenarioid);
+    }
     answersdb->close();
     picturesdb->close();
     flxredvoprnumfill();

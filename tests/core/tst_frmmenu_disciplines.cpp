@@ -273,6 +273,26 @@ class tst_frmmenu_disciplines : public QObject
         QCOMPARE(core::globals().curdisciplinaid, algebra);
     }
 
+    // A discipline whose test has many attempts is deleted with the window served under the busy
+    // pointer (a zero timer fires inside the deletion).
+    void deleteOfALargeDisciplineKeepsTheWindowServed()
+    {
+        for (int i = 0; i < 300; ++i)
+            bank->addAttempt(mechanics);
+        core::frmmenu* w = catalogue();
+        QVERIFY(pick(w, QStringLiteral("Cbodisciplina"), QStringLiteral("Физика")));
+        (*prompt)->answerMessage(ui::Answer::Ok, discDeleteQuestion);
+        windowtest::Pauses pauses;
+        pauses.start();
+        QVERIFY(press(w, QStringLiteral("cmddiscdelete")));
+        pauses.stop();
+        QVERIFY(pauses.served() > 0);
+        QVERIFY(pauses.busyPointer());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(bank->countMain(QStringLiteral("oprosi where scenarioid=%1").arg(mechanics)), 0);
+        QCOMPARE(combo(w)->findText(QStringLiteral("Физика")), -1);
+    }
+
     void withoutAnyDisciplineOnlyAddingIsPossible()
     {
         core::frmmenu* w = catalogue();

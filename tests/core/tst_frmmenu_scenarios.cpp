@@ -654,6 +654,28 @@ class tst_frmmenu_scenarios : public QObject
         QVERIFY(!heldOpen(bank->files().pictures));
     }
 
+    // A test with many attempts and answers is deleted with the window served under the busy
+    // pointer (a zero timer fires inside the deletion), and all of it goes.
+    void deleteOfALargeTestKeepsTheWindowServed()
+    {
+        optics = bank->addTest(physics, QStringLiteral("Оптика"));
+        const qint32 q = bank->addQuestion(optics);
+        for (int i = 0; i < 300; ++i)
+            bank->addAnswer(bank->addAttempt(optics), q);
+        core::frmmenu* w = catalogueOn(QStringLiteral("Оптика"));
+        (*prompt)->answerMessage(ui::Answer::Ok, scenDeleteQuestion);
+        windowtest::Pauses pauses;
+        pauses.start();
+        QVERIFY(press(w, QStringLiteral("cmdscendelete")));
+        pauses.stop();
+        QVERIFY(pauses.served() > 0);
+        QVERIFY(pauses.busyPointer());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(bank->countMain(QStringLiteral("oprosi where scenarioid=%1").arg(optics)), 0);
+        QCOMPARE(bank->countAnswers(QStringLiteral("otveti where voprosid=%1").arg(q)), 0);
+        QCOMPARE(listTexts(child<QListWidget>(w, "lstscenlist")), QStringList{"Механика"});
+    }
+
     void deleteOfATestWithoutQuestionsTouchesOnlyTheMainDatabase()
     {
         optics = bank->addTest(physics, QStringLiteral("Оптика"));

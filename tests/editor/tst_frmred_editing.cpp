@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTimer>
 #include <sqlite3.h>
@@ -50,6 +51,7 @@ class tst_frmred_editing : public QObject
     void renumberingWithTheMessage();
     void memoryAndPasteIntoAnotherTest();
     void deleteRemovesRecordedAnswersAndPicture();
+    void deleteOfAQuestionWithManyAnswersKeepsTheWindowServed();
     void attachAPictureAndSeeIt();
     void aRejectedPictureIsNotRemembered();
     void linkedDocumentsInsideAndOutsideTheFolder();
@@ -341,6 +343,35 @@ void tst_frmred_editing::deleteRemovesRecordedAnswersAndPicture()
     QVERIFY(!reachable(w, "mnuredvoprosedit"));
     QVERIFY(!reachable(w, "mnuredvoprosdelete"));
     QVERIFY(reachable(w, "mnuredvoprosadd"));
+}
+
+// A question answered many times is deleted with the window served under the busy pointer (a
+// zero timer fires inside the deletion), and its answers go.
+void tst_frmred_editing::deleteOfAQuestionWithManyAnswersKeepsTheWindowServed()
+{
+    Bank bank;
+    const qint32 scen = bank.addTest();
+    const qint32 q = bank.addQuestion(scen, 1, QStringLiteral("q1"));
+    bank.addQuestion(scen, 2, QStringLiteral("q2"));
+    {
+        auto d = bank.answers();
+        d->execute(QStringLiteral("insert into otveti(oprosid, voprosid, itog) values(1, %1, 1)").arg(q));
+        for (int i = 0; i < 8; ++i)
+            d->execute(QStringLiteral("insert into otveti(oprosid, voprosid, itog) select oprosid + 1, voprosid, itog "
+                                      "from otveti where voprosid=%1")
+                           .arg(q));
+    }
+    frmred* w = openEditor(scen);
+    windowtest::Pauses pauses;
+    pauses.start();
+    QVERIFY(choose(w, "mnuredvoprosdelete"));
+    pauses.stop();
+    QVERIFY(pauses.served() > 0);
+    QVERIFY(pauses.busyPointer());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(text(w, "rtbredvopros"), QStringLiteral("q2"));
+    auto answers = bank.answers();
+    QCOMPARE(Bank::rows(*answers, QStringLiteral("select count(*) from otveti")), QStringList{"0"});
 }
 
 void tst_frmred_editing::attachAPictureAndSeeIt()
