@@ -6,6 +6,7 @@
 #include "results/querybuilder.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -269,6 +270,13 @@ QString listKeysQuery(const QString& oprossql)
     const QString base = oprosBase();
     const qsizetype from = base.indexOf(QLatin1String("from oprosi "));
     if (from <= 0 || !oprossql.startsWith(QStringView(base).left(from)))
+        return {};
+    // Rows are picked by their ids after the search's own conditions, which an ordering clause
+    // would stand in the way of; such a statement is read in one step (a criterion that merely
+    // holds these words does no harm but that).
+    static const QRegularExpression ordering(QStringLiteral("\\border\\s+by\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (oprossql.contains(ordering))
         return {};
     return QStringLiteral("select oprosi.oprosid, polsovateli.polsovatelid, groupi.groupname, polsovateli.family, "
                           "oprosi.datebegin, oprosi.timebegin ") +

@@ -1,4 +1,5 @@
 #include "results/frmresul_text.h"
+#include "results/querybuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -178,3 +179,21 @@ TEST(IdFromCell, WholeNumbersOnly)
 }
 
 } // namespace
+
+// The list read in two steps: the keys statement has the search's own tables and conditions, and
+// a statement of any other form is read in one step.
+TEST(ListQueries, KeysKeepTheSearchsConditionsAndOtherStatementsReadInOneStep)
+{
+    const QString search = oprosBase() + QStringLiteral(" and (groupi.groupname='А-1' or groupi.groupname='Б-2')");
+    const QString keys = listKeysQuery(search);
+    ASSERT_FALSE(keys.isEmpty());
+    EXPECT_TRUE(keys.startsWith(QStringLiteral("select oprosi.oprosid, polsovateli.polsovatelid, groupi.groupname, "
+                                               "polsovateli.family, oprosi.datebegin, oprosi.timebegin from oprosi ")));
+    EXPECT_TRUE(keys.endsWith(search.mid(search.indexOf(QStringLiteral("from oprosi ")))));
+    for (const QString& other :
+         {QStringLiteral("select * from oprosi"), search + orderClause(true, true, true),
+          QStringLiteral(
+              "select oprosi.oprosid from oprosi, polsovateli where oprosi.polsovatelid=polsovateli.polsovatelid")})
+        EXPECT_TRUE(listKeysQuery(other).isEmpty()) << other.toStdString();
+    EXPECT_EQ(listRowsQuery(search, {17, 5, 40}), search + QStringLiteral(" and oprosi.oprosid in (17,5,40)"));
+}
