@@ -114,6 +114,9 @@ class Pauses
     int served() const { return served_; }
     // Whether every pause saw the busy pointer.
     bool busyPointer() const { return busyPointer_; }
+    // What a long command owes its user: served at least once, under the busy pointer every time,
+    // and the pointer back once it ended.
+    bool servedUnderTheBusyPointer() const { return served_ > 0 && busyPointer_ && !QGuiApplication::overrideCursor(); }
 
   private:
     std::chrono::milliseconds interval_;

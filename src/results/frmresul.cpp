@@ -160,9 +160,7 @@ void frmresul::fillflx()
     order_.reset();
     columns_.reset();
     rsresul_.reset();
-    firstRows_.reset();
-    firstColumns_.reset();
-    firstAt_.clear();
+    dropFirstRows();
     flxresul->clear();
     flxresul->setCols(resulColumns);
     flxresul->setRows(1);
@@ -205,7 +203,7 @@ void frmresul::fillflx()
             rsresul_ = maindb_->openRecordset(unordered, db::RecordsetType::Snapshot);
         } catch (...) {
             // As a read that fails before anything is shown: the captions alone.
-            firstRows_.reset();
+            dropFirstRows();
             flxresul->setRows(1);
             listed_.clear();
             order_.reset();
@@ -224,9 +222,7 @@ void frmresul::fillflx()
             order_ = rsresul_->eof() && rsresul_->bof() ? nullptr : std::make_unique<const ResulOrder>(*rsresul_);
         }
     });
-    firstRows_.reset();
-    firstColumns_.reset();
-    firstAt_.clear();
+    dropFirstRows();
     flxresul->setRedraw(false);
     resulcount_ = 0;
     if (order_) {
@@ -262,6 +258,13 @@ void frmresul::showFirstRows(const QString& unordered)
     resulview();
     flxresul->setRedraw(true);
     ui::Busy::yield();
+}
+
+void frmresul::dropFirstRows()
+{
+    firstRows_.reset();
+    firstColumns_.reset();
+    firstAt_.clear();
 }
 
 QString frmresul::firstRowCell(int row, int col) const

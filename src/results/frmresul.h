@@ -64,6 +64,7 @@ class frmresul : public QMainWindow
     void arrange(bool reorder);
     void showFirstRows(const QString& unordered);
     QString firstRowCell(int row, int col) const;
+    void dropFirstRows();
     void resulview();
     int shownWidth(int col, int designWidth) const;
     QString attemptCell(int row, int col) const;

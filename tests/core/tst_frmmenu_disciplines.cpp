@@ -286,9 +286,7 @@ class tst_frmmenu_disciplines : public QObject
         pauses.start();
         QVERIFY(press(w, QStringLiteral("cmddiscdelete")));
         pauses.stop();
-        QVERIFY(pauses.served() > 0);
-        QVERIFY(pauses.busyPointer());
-        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(pauses.servedUnderTheBusyPointer());
         QCOMPARE(bank->countMain(QStringLiteral("oprosi where scenarioid=%1").arg(mechanics)), 0);
         QCOMPARE(combo(w)->findText(QStringLiteral("Физика")), -1);
     }

@@ -668,9 +668,7 @@ class tst_frmmenu_scenarios : public QObject
         pauses.start();
         QVERIFY(press(w, QStringLiteral("cmdscendelete")));
         pauses.stop();
-        QVERIFY(pauses.served() > 0);
-        QVERIFY(pauses.busyPointer());
-        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(pauses.servedUnderTheBusyPointer());
         QCOMPARE(bank->countMain(QStringLiteral("oprosi where scenarioid=%1").arg(optics)), 0);
         QCOMPARE(bank->countAnswers(QStringLiteral("otveti where voprosid=%1").arg(q)), 0);
         QCOMPARE(listTexts(child<QListWidget>(w, "lstscenlist")), QStringList{"Механика"});

@@ -366,9 +366,7 @@ void tst_frmred_editing::deleteOfAQuestionWithManyAnswersKeepsTheWindowServed()
     pauses.start();
     QVERIFY(choose(w, "mnuredvoprosdelete"));
     pauses.stop();
-    QVERIFY(pauses.served() > 0);
-    QVERIFY(pauses.busyPointer());
-    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(pauses.servedUnderTheBusyPointer());
     QCOMPARE(text(w, "rtbredvopros"), QStringLiteral("q2"));
     auto answers = bank.answers();
     QCOMPARE(Bank::rows(*answers, QStringLiteral("select count(*) from otveti")), QStringList{"0"});

@@ -694,9 +694,7 @@ class tst_frmresul : public QObject
         pauses.start();
         choose(item.toLatin1().constData());
         pauses.stop();
-        QVERIFY(pauses.served() > 0);
-        QVERIFY(pauses.busyPointer());
-        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(pauses.servedUnderTheBusyPointer());
         if (item == QStringLiteral("mnufileprint")) {
             QCOMPARE(rec->printouts.size(), size_t(1));
             QStringList printed;
